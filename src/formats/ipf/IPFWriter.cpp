@@ -187,7 +187,11 @@ class TWriter {
     WriteInterchanges();
     std::map<const TBus*, std::pair<double, double>> fixed;
     for (TBus* bus : case_.Buses())
-      if (bus->IsConnected()) Emit(WithShunts(BusCard(*bus), *bus, fixed[bus]), "bus");
+      if (bus->IsConnected()) {
+        const TCard card = WithShunts(BusCard(*bus), *bus, fixed[bus]);
+        NoteScheduledVoltage(*bus, card);
+        Emit(card, "bus");
+      }
     // A bus's own fixed shunt, and the switched shunts its card's type would read otherwise,
     // stand on a continuation card of code A, which the reader adds to the bus's fixed shunt.
     for (TBus* bus : case_.Buses()) {
@@ -212,13 +216,25 @@ class TWriter {
   // One counted line per kind of what a deck cannot hold.
   void LogWhatIsNotHeld() {
     const auto line = [this](const std::string& text) { Log("IPF: " + text); };
-    int outOfService = 0, mergedBuses = 0, dependentLoads = 0, longNames = 0;
+    int outOfService = 0, mergedBuses = 0, dependentLoads = 0, longNames = 0, outsideAGC = 0, unitMvar = 0;
     for (const TBus* bus : case_.Buses()) {
       if (TrimBlankView(bus->GetName()).size() > 8) ++longNames;
+      // The card of a bus whose unit holds a voltage holds the units' Mvar limits, not their
+      // Mvar: the reader starts them at none.
+      const bool holding = bus->GetBusType() == KyBusTypeSlack ||
+                           std::any_of(bus->Generators().begin(), bus->Generators().end(),
+                                       [](const TGen* gen) { return gen->IsOnline(false) && gen->GetAVR(); });
+      if (holding && bus->IsConnected())
+        unitMvar += static_cast<int>(std::count_if(bus->Generators().begin(), bus->Generators().end(),
+                                                   [](const TGen* gen) { return gen->IsOnline(false) && gen->GetMvar() != 0; }));
       int units = 0;
       for (const TGen* gen : bus->Generators()) {
-        if (gen->IsOnline(false)) ++units;
-        else ++outOfService;
+        if (gen->IsOnline(false)) {
+          ++units;
+          if (!gen->GetAGC()) ++outsideAGC;
+        } else {
+          ++outOfService;
+        }
       }
       if (units > 1) ++mergedBuses;
       if (bus->HasVoltageDependentLoadInService()) ++dependentLoads;
@@ -227,6 +243,13 @@ class TWriter {
     if (outOfService > 0)
       line(count(outOfService, " generator", " generators") + " out of service " + (outOfService == 1 ? "was" : "were") +
            " not written (the format holds a bus's units in service as their sums)");
+    if (outsideAGC > 0)
+      line(count(outsideAGC, " generator that does not follow AGC was", " generators that do not follow AGC were") +
+           " written as following it (the format's reader makes every unit follow AGC)");
+    if (unitMvar > 0)
+      line("the Mvar of " + count(unitMvar, " generator", " generators") + " holding a voltage " +
+           (unitMvar == 1 ? "was" : "were") + " not written (a bus card holds such units' Mvar limits; the reader starts "
+           "them at 0 Mvar)");
     if (mergedBuses > 0)
       line("the units of " + count(mergedBuses, " bus", " buses") + " with more than one unit in service were written "
            "as one (their sums)");
@@ -267,6 +290,17 @@ class TWriter {
     const int facts = static_cast<int>(case_.FactsDevices().size());
     if (facts > 0)
       line(count(facts, " FACTS device was", " FACTS devices were") + " not written (the format has no FACTS devices)");
+  }
+
+  // The scheduled voltage the reader gives a bus from its card's columns 58-61, on the cards
+  // whose type reads them so (its regulator cards centre an LTC's band on it).
+  void NoteScheduledVoltage(const TBus& bus, const TCard& card) {
+    const std::string& line = card.Line();
+    if (line.size() < 61 || std::string_view("CTGQEVS").find(line[1]) == std::string_view::npos) return;
+    const std::string field = Trim(std::string_view(line).substr(57, 4));
+    const double value = std::strtod(field.c_str(), nullptr);
+    const double volt = field.find('.') == std::string::npos ? value / 1000 : value;
+    if (volt != 0) scheduled_[&bus] = volt;
   }
 
   // A card of the kind What ("bus", "branch" ...); the values too large for their fields are
@@ -641,7 +675,7 @@ class TWriter {
     return card;
   }
 
-  TCard RegulatorCard(const TTRLine& branch, const TXFormer& xf, std::int16_t type) const {
+  TCard RegulatorCard(const TTRLine& branch, const TXFormer& xf, std::int16_t type) {
     const TBus& from = *branch.GetFromBus();
     const TBus& to = *branch.GetToBus();
     TCard card(type == KyXFTypeLTC ? "R     " : type == KyXFTypeMvar ? "RQ    " : "RP    ");
@@ -652,8 +686,21 @@ class TWriter {
     const double scale = type == KyXFTypePhase ? 1 : AsWritten(from.GetNomVolt(), 4);
     card.Real(46, 50, xf.GetTapMax() * scale).Real(51, 55, xf.GetTapMin() * scale);
     const long n = xf.GetTapStep() > 0 ? std::lround((xf.GetTapMax() - xf.GetTapMin()) / xf.GetTapStep()) : 0;
-    const long taps = std::clamp(n + 1, 1L, 99L);
-    card.Text(56, 57, taps < 10 ? " " + std::to_string(taps) : std::to_string(taps));
+    // The reader takes a blank number of taps as 101.
+    const long taps = n + 1 == 101 ? 101 : std::clamp(n + 1, 2L, 99L);
+    card.Text(56, 57, taps == 101 ? "  " : taps < 10 ? " " + std::to_string(taps) : std::to_string(taps));
+    // The step read back divides the tap range (as its fields hold it) by the taps less one.
+    // The reader divides by the tap bus's kV as the case keeps it.
+    const double kV = type == KyXFTypePhase ? 1.0 : static_cast<double>(static_cast<float>(scale));
+    const double readMax = AsWritten(xf.GetTapMax() * scale, 5) / kV, readMin = AsWritten(xf.GetTapMin() * scale, 5) / kV;
+    if (static_cast<float>((readMax - readMin) / static_cast<double>(taps - 1)) != xf.GetTapStep()) ++tapSteps_;
+    if (type == KyXFTypeLTC && xf.GetRegBus()) {
+      // The reader centres an LTC's band 0.005 either side of its regulated bus's scheduled voltage.
+      const auto held = scheduled_.find(xf.GetRegBus());
+      if (held == scheduled_.end() || xf.GetRegMin() != static_cast<float>(held->second - 0.005) ||
+          xf.GetRegMax() != static_cast<float>(held->second + 0.005))
+        ++ltcBands_;
+    }
     if (type != KyXFTypeLTC)
       card.Real(58, 62, (xf.GetRegMax() + xf.GetRegMin()) / 2 * base_).Real(63, 67, (xf.GetRegMax() - xf.GetRegMin()) / 2 * base_);
     return card;
@@ -683,6 +730,16 @@ class TWriter {
     if (shuntsMadeFixed_ > 0)
       Log("IPF: " + count(shuntsMadeFixed_, " switched shunt", " switched shunts") +
           " in voltage control were written as fixed shunts (a bus card holds the control of one shunt)");
+    const auto tell = [this](int n, const std::string& one, const std::string& before, const std::string& after,
+                             const std::string& rest) {
+      if (n > 0) Log("IPF: " + (n == 1 ? one : before + std::to_string(n) + after) + rest);
+    };
+    tell(tapSteps_, "the tap step of 1 transformer was", "the tap steps of ", " transformers were",
+         " written as a number of taps, which gives back the step that divides the tap range evenly (a regulator card "
+         "holds 2 to 99 taps or 101, not the step)");
+    tell(ltcBands_, "the voltage band of 1 LTC transformer was", "the voltage bands of ", " LTC transformers were",
+         " not written: the reader makes a band 0.005 pu either side of the regulated bus's scheduled voltage (a "
+         "regulator card holds no band)");
     if (thirdRatings_ > 0)
       Log("IPF: the third rating of " + count(thirdRatings_, " branch", " branches") +
           " with line shunts was written as its second (an equivalent branch card holds two)");
@@ -702,7 +759,8 @@ class TWriter {
   std::map<std::string, int> overflows_;
   std::map<std::pair<const TZone*, const TArea*>, std::string> zoneCodes_;
   std::map<const TArea*, std::string> areaNames_;
-  int shuntsMadeFixed_ = 0, thirdRatings_ = 0, positiveShifterB_ = 0, dottedPairs_ = 0;
+  std::map<const TBus*, double> scheduled_;
+  int shuntsMadeFixed_ = 0, thirdRatings_ = 0, positiveShifterB_ = 0, dottedPairs_ = 0, tapSteps_ = 0, ltcBands_ = 0;
 };
 
 }  // namespace

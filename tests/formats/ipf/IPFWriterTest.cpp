@@ -12,6 +12,8 @@
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/Gen.h"
 #include "network/groups/Zone.h"
 
 namespace ky {
@@ -183,6 +185,83 @@ TEST_F(IPFWriterTest, AreasOfOneNameComeBackApart) {
   const TBus* backC1 = again.GetBusByNameAndKV("C1", true, 230);
   ASSERT_TRUE(backA1 && backC1 && backA1->GetArea() && backC1->GetArea()) << deck;
   EXPECT_NE(backA1->GetArea(), backC1->GetArea()) << deck;
+}
+
+// A regulator card holds an LTC's tap range and number of taps (a blank one read as 101), not
+// its step or band: the step comes back when the taps divide the range evenly, the band as
+// 0.005 pu either side of the regulated bus's scheduled voltage (the middle of the band its
+// BT card carries); what does not come back is one counted line.
+TEST_F(IPFWriterTest, ARegulatorCardKeepsTheStepItsTapsGiveAndCountsTheRest) {
+  struct TRegulator {
+    float Step, RegMin, RegMax;
+    const char* Taps;  // columns 56-57
+    float StepBack;
+    bool StepKept, BandKept;
+  };
+  const TRegulator cases[] = {
+      {0.002F, 0.995F, 1.005F, "  ", 0.002F, true, true},      // 101 taps: blank
+      {0.00625F, 0.98F, 1.02F, "33", 0.00625F, true, false},   // a band wider than 0.01
+      {0.0021F, 0.995F, 1.005F, "96", 0.2F / 95, false, true},  // 95.2 steps in the range
+      {0.001F, 0.995F, 1.005F, "99", 0.2F / 98, false, true},   // 201 taps: more than a card holds
+  };
+  for (const TRegulator& c : cases) {
+    SCOPED_TRACE(c.Step);
+    log_.Clear();
+    TOPFSystem ps("IPF");
+    test::ReadDeck(test::ShuffledDeck(), ps, &log_);
+    TBus* low = ps.GetBusByNameAndKV("A1", true, 115);
+    TTRLine* transformer = ps.GetBusByNameAndKV("A1", true, 230)->FindBranch(low, "");
+    ASSERT_TRUE(transformer && transformer->XFData());
+    TXFormer* xf = transformer->XFData();
+    transformer->SetXFType(KyXFTypeLTC);
+    xf->SetXFAuto(1);
+    xf->SetRegBus(low);
+    xf->SetTapMin(0.9F);
+    xf->SetTapMax(1.1F);
+    xf->SetTapStep(c.Step);
+    xf->SetRegMin(c.RegMin);
+    xf->SetRegMax(c.RegMax);
+    const std::string deck = test::WriteDeck(ps, &log_);
+    const std::string card = test::FindCard(deck, "R     A1      230.1A1");
+    ASSERT_GE(card.size(), 57U) << deck;
+    EXPECT_EQ(card.substr(55, 2), c.Taps) << deck;
+    EXPECT_EQ(Logged("IPF: the tap step of 1 transformer was written as a number of taps"), !c.StepKept);
+    EXPECT_EQ(Logged("IPF: the voltage band of 1 LTC transformer was not written"), !c.BandKept);
+    TOPFSystem again("IPF");
+    test::ReadDeck(deck, again, &log_);
+    const TTRLine* back = again.GetBusByNameAndKV("A1", true, 230)->FindBranch(again.GetBusByNameAndKV("A1", true, 115), "");
+    ASSERT_TRUE(back && back->XFData()) << deck;
+    EXPECT_EQ(back->GetXFType(), KyXFTypeLTC);
+    EXPECT_FLOAT_EQ(back->XFData()->GetTapMax(), 1.1F);
+    EXPECT_FLOAT_EQ(back->XFData()->GetTapMin(), 0.9F);
+    if (c.StepKept) EXPECT_EQ(back->XFData()->GetTapStep(), c.Step);
+    else EXPECT_FLOAT_EQ(back->XFData()->GetTapStep(), c.StepBack);
+    EXPECT_FLOAT_EQ(back->XFData()->GetRegMin(), 0.995F);
+    EXPECT_FLOAT_EQ(back->XFData()->GetRegMax(), 1.005F);
+  }
+}
+
+// A deck holds no AGC flag or Mvar of a unit holding a voltage: the reader makes every unit
+// follow AGC and starts it at 0 Mvar, each a counted line.
+TEST_F(IPFWriterTest, AUnitOffAGCAndItsMvarAreCountedLines) {
+  TOPFSystem ps("IPF");
+  test::ReadDeck(test::ShuffledDeck(), ps, &log_);
+  TBus* q1 = ps.GetBusByNameAndKV("Q1", true, 230);
+  ASSERT_TRUE(q1 && q1->Generators().size() == 1);
+  TGen* unit = q1->Generators().front();
+  unit->SetAGC(false);
+  unit->SetMvar(0.3F);
+  const std::string deck = test::WriteDeck(ps, &log_);
+  EXPECT_TRUE(Logged("IPF: 1 generator that does not follow AGC was written as following it (the format's reader "
+                     "makes every unit follow AGC)"));
+  EXPECT_TRUE(Logged("IPF: the Mvar of 1 generator holding a voltage was not written (a bus card holds such units' Mvar "
+                     "limits; the reader starts them at 0 Mvar)"));
+  TOPFSystem again("IPF");
+  test::ReadDeck(deck, again, &log_);
+  const TBus* back = again.GetBusByNameAndKV("Q1", true, 230);
+  ASSERT_TRUE(back && back->Generators().size() == 1) << deck;
+  EXPECT_TRUE(back->Generators().front()->GetAGC());
+  EXPECT_EQ(back->Generators().front()->GetMvar(), 0.F);
 }
 
 }  // namespace ipf_writer_test

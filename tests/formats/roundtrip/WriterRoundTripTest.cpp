@@ -672,8 +672,86 @@ void ShuntsAsIPFHolds(TPowerSystem& ps, double base) {
   }
 }
 
+// A per-unit voltage as a bus card's four columns of three implied decimals read back.
+double AtVoltColumns(double volt) { return static_cast<double>(std::lround(volt * 1000)) / 1000; }
+
+// The scheduled voltage a bus's card gives it when read, by the card's type: a slack bus's
+// voltage, its own unit's set point, 1.00 on a unit's card that regulates another bus, the
+// middle of its own continuous shunt's band, the set point of the first unit regulating it
+// from elsewhere, the mix 0.8 high and 0.2 low of its discrete shunt's band, the middle of the
+// band of the first transformer on automatic control regulating it; none on a plain card.
+std::optional<double> ScheduledAsIPFCardHolds(const TBus& bus) {
+  if (bus.GetBusType() == KyBusTypeSlack) return AtVoltColumns(bus.GetVoltPU());
+  bool unitsOnline = false;
+  for (const TGen* gen : bus.Generators())
+    if (gen->IsOnline(false)) {
+      unitsOnline = true;
+      if (!gen->GetAVR()) continue;
+      if (gen->GetRegBus() && gen->GetRegBus() != &bus) return 1.0;
+      return AtVoltColumns(gen->GetVoltSetpoint());
+    }
+  for (const TSwitchedSHunt* s : bus.SwitchedShunts())
+    if (!unitsOnline && s->GetStatus() && s->GetControlMode() == KySSModeContinuous &&
+        (!s->GetRegBus() || s->GetRegBus() == &bus))
+      return AtVoltColumns((s->GetVHigh() + s->GetVLow()) / 2);
+  if (const std::vector<TGen*> remote = bus.GetRegulatingGens(); !remote.empty())
+    return AtVoltColumns(remote.front()->GetVoltSetpoint());
+  for (const TSwitchedSHunt* s : bus.SwitchedShunts())
+    if (s->GetStatus() && s->GetControlMode() == KySSModeDiscrete) {
+      const double high = AtVoltColumns(s->GetVHigh()), low = AtVoltColumns(s->GetVLow());
+      if (high == 0 || low == 0) return std::nullopt;
+      return 0.8 * high + 0.2 * low;
+    }
+  for (const TXFormer* xf : bus.GetRegulatingXFormers())
+    if (xf->GetAutoControl() == 1) return AtVoltColumns((xf->GetRegMin() + xf->GetRegMax()) / 2);
+  return std::nullopt;
+}
+
+// What a regulator card holds of a transformer on automatic control: its tap limits in the
+// fields' digits (kV of the tap bus, degrees of a phase shifter), its step as the number of
+// taps that divides the range (2 to 99, or 101 as a blank), an LTC's band 0.005 either side of
+// its regulated bus's scheduled voltage, the Mvar or MW range as its middle and half width in
+// their fields.
+void RegulatorsAsIPFHolds(TPowerSystem& ps, double base, const std::map<const TBus*, std::optional<double>>& scheduled) {
+  for (TTRLine* line = ps.FirstBranch(); line; line = line->NextBranch()) {
+    TXFormer* xf = line->XFData();
+    if (!xf || !line->IsClosed() || xf->GetAutoControl() != 1) continue;
+    const int type = line->GetXFType();
+    if (type != KyXFTypePhase && type != KyXFTypeMvar && !(type == KyXFTypeLTC && xf->GetRegBus())) continue;
+    const double written = type == KyXFTypePhase ? 1.0 : AtCardField(line->GetFromBus()->GetNomVolt(), 4);
+    const double kV = type == KyXFTypePhase ? 1.0 : static_cast<double>(static_cast<float>(written));
+    const long n = xf->GetTapStep() > 0 ? std::lround((xf->GetTapMax() - xf->GetTapMin()) / xf->GetTapStep()) : 0;
+    const long taps = n + 1 == 101 ? 101 : std::clamp(n + 1, 2L, 99L);
+    const double tapMax = AtCardField(xf->GetTapMax() * written, 5) / kV;
+    const double tapMin = AtCardField(xf->GetTapMin() * written, 5) / kV;
+    xf->SetTapMax(static_cast<float>(tapMax));
+    xf->SetTapMin(static_cast<float>(tapMin));
+    xf->SetTapStep(static_cast<float>((tapMax - tapMin) / static_cast<double>(taps - 1)));
+    if (type == KyXFTypeLTC) {
+      const auto found = scheduled.find(xf->GetRegBus());
+      ASSERT_TRUE(found != scheduled.end() && found->second)
+          << "an LTC regulating a bus whose card gives no scheduled voltage";
+      xf->SetRegMin(static_cast<float>(*found->second - 0.005));
+      xf->SetRegMax(static_cast<float>(*found->second + 0.005));
+      continue;
+    }
+    const double middle = AtCardField((xf->GetRegMax() + xf->GetRegMin()) / 2 * base, 5);
+    const double half = AtCardField((xf->GetRegMax() - xf->GetRegMin()) / 2 * base, 5);
+    xf->SetRegMin(static_cast<float>((middle - half) / base));
+    xf->SetRegMax(static_cast<float>((middle + half) / base));
+  }
+}
+
 void AsIPFHolds(TPowerSystem& ps) {
   const double base = GetSBase();
+  std::map<const TBus*, std::optional<double>> scheduled;
+  for (const TBus* bus : ps.Buses()) scheduled[bus] = ScheduledAsIPFCardHolds(*bus);
+  RegulatorsAsIPFHolds(ps, base, scheduled);
+  if (::testing::Test::HasFatalFailure()) return;
+  // A slack bus's angle stands in four columns of degrees.
+  for (TBus* bus : ps.Buses())
+    if (bus->GetBusType() == KyBusTypeSlack)
+      bus->SetVoltPolar(bus->GetVoltPU(), AtCardField(bus->GetAngleRad() * 180 / std::numbers::pi, 4) * std::numbers::pi / 180);
   ShuntsAsIPFHolds(ps, base);
   if (::testing::Test::HasFatalFailure()) return;
   while (!ps.DCLines().empty()) ASSERT_TRUE(ps.DeleteDCLine(ps.DCLines().front(), -1));
@@ -731,6 +809,8 @@ void AsIPFHolds(TPowerSystem& ps) {
     double pmax = 0, pgen = 0, qmax = 0, qmin = 0;
     TGen* kept = nullptr;
     const std::vector<TGen*> units(bus->Generators().begin(), bus->Generators().end());
+    const bool holding = bus->GetBusType() == KyBusTypeSlack ||
+                         std::any_of(units.begin(), units.end(), [](const TGen* g) { return g->IsOnline(false) && g->GetAVR(); });
     for (TGen* gen : units)
       if (gen->IsOnline(false)) {
         pmax += gen->GetMWMax();
@@ -746,6 +826,14 @@ void AsIPFHolds(TPowerSystem& ps) {
     }
     if (!kept) continue;
     kept->SetID("1");
+    // The reader makes every unit follow AGC, and a unit that holds a voltage start at no
+    // Mvar, off its limits.
+    kept->SetAGC(true);
+    if (holding) {
+      kept->SetAVR(true);
+      kept->SetMvar(0);
+      kept->SetAtVarLimit(false);
+    }
     kept->SetMWMax(PowerAtCard(pmax, 4, base));
     kept->SetMWMin(0);
     kept->SetMW(PowerAtCard(pgen, 5, base));
@@ -809,6 +897,8 @@ void AsIPFHolds(TPowerSystem& ps) {
     line->SetTap(tapCard ? AtCardField(line->GetTap() * fromKV, 5) / fromKV : 1);
   }
   ps.RenumberBusesByName();
+  // The reader's last pass links every unit to the bus it regulates, whatever its status.
+  ps.BuildRemoteRegulation(true, true);
 }
 
 // The bus names a RAW file of Width holds: a longer name cut to Width, and a cut name that
@@ -1563,6 +1653,18 @@ std::vector<TRow> NotHeldRows() {
       // Units of 10 000 MW and Mvar do not fit a bus card's columns: one line for all the cards.
       {{"ieee300cdf", "cases/cdf/ieee300cdf.txt", true, KyFileTypeIEEECommonFormat}, KyFileTypeIPF, false,
        "IPF: 69 bus cards held a value too large for its field, written as the largest value the field holds"},
+      {kKundur, KyFileTypeIPF, false,
+       "IPF: 3 generators that do not follow AGC were written as following it (the format's reader makes every unit "
+       "follow AGC)"},
+      {kKundur, KyFileTypeIPF, false,
+       "IPF: the Mvar of 4 generators holding a voltage were not written (a bus card holds such units' Mvar limits; "
+       "the reader starts them at 0 Mvar)"},
+      {kIeee300, KyFileTypeIPF, false,
+       "IPF: the voltage bands of 50 LTC transformers were not written: the reader makes a band 0.005 pu either side "
+       "of the regulated bus's scheduled voltage (a regulator card holds no band)"},
+      {kIeee300, KyFileTypeIPF, false,
+       "IPF: the tap steps of 5 transformers were written as a number of taps, which gives back the step that "
+       "divides the tap range evenly (a regulator card holds 2 to 99 taps or 101, not the step)"},
       {kComposite, 46, false,
        "EPC: the voltage bands of 3 switched shunts were written as half bands, which are read around the regulated "
        "bus's scheduled voltage (the format holds no band of its own)"},
@@ -1730,8 +1832,6 @@ const TPublicOpen kPublicOpen[] = {
      "buses'); the solution moves up to 8e-05 pu",
      "ieee14_v35_gridcal_type30 ieee14_v35_gridcal_type31 ieee14_v35_gridcal_type32 "
      "ieee14_v35_gridcal_type46 ieee14_v35_gridcal_type8"},
-    {"the solution moves up to 0.23 pu (every field the deck holds comes back)",
-     "ieee300_modified_noHVDC_v30_type35"},
     {"an LTC whose regulation limits are 0 and 15 pu (37 to 9001) reads back as an Mvar "
      "transformer without a regulated bus: up to 2 fields differ: Transformer LineXFType LTC "
      "-> Mvar, Transformer XFRegBus 37 -> 0",
@@ -1740,21 +1840,11 @@ const TPublicOpen kPublicOpen[] = {
     {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
      "to 380 fields differ: Bus BusB:1 325 -> 0, Bus BusG:1 0.14 -> 0",
      "ieee300cdf_type30 ieee300cdf_type31 ieee300cdf_type32 ieee300cdf_type46 ieee300cdf_type8"},
-    {"the case read back does not solve (loads cut below 0.7 pu at 15 buses) although every "
-     "field the deck holds comes back",
+    {"the LTC whose regulation limits are 0 and 15 pu (37 to 9001) holds 7.5 pu in the case "
+     "the deck holds and in the case read back (a regulator card holds no band: the reader makes "
+     "one 0.005 pu either side of the middle its BT card gives), and neither solves (loads cut "
+     "below 0.7 pu)",
      "ieee300cdf_type35"},
-    {"area 2's slack unit is moved 200 MW by the area's control in the case read back and not "
-     "in the case written: the solution moves up to 0.31 pu (every field the deck holds comes "
-     "back)",
-     "kundur_v32_andes_type35"},
-    {"the solution moves up to 1.0e-4 pu (every field the deck holds comes back)",
-     "mp_case2383wp_v33_type35"},
-    {"the solution moves up to 2.3e-5 pu (every field the deck holds comes back; its shunts "
-     "are compared at their four columns)",
-     "mp_case_ACTIVSg2000_v33_type35"},
-    {"the solution moves up to 0.048 pu (every field the deck holds comes back; its shunts "
-     "are compared at their four columns)",
-     "wecc240_v32_type35"},
 };
 
 // What a public case still loses through a writer; empty when the row passes.
