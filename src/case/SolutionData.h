@@ -107,21 +107,37 @@ struct TSolutionData {
   // of the case: written through a const case too).
   mutable TRegulatedBusRecord RegulatedBuses;
 
-  // Every vector sized for BusCount buses (new entries zero).
+  // Every vector sized for BusCount buses (new entries zero). The vectors only some
+  // calculations use (the DC and decoupled vectors, the Jacobian fill's work space, the
+  // sensitivity vectors and the regulation marks) are made at their first use (InUse) and kept
+  // at that size from then on.
   void Resize(int busCount) {
     const auto n = static_cast<std::size_t>(busCount < 0 ? 0 : busCount) + 1;
     Mismatches.resize(n);
     SecondRhs.resize(n);
-    DCMismatches.resize(n);
-    if (DCPVector.size() < n) DCPVector.resize(n);
-    DCQVector.resize(n);
-    JacobianWork.resize(n);
-    SensitivityA.resize(n);
-    SensitivityB.resize(n);
-    RegulationMarks.resize(n);
-    RegulationTargets.resize(n);
+    KeepSized(DCMismatches, n);
+    if (!DCPVector.empty() && DCPVector.size() < n) DCPVector.resize(n);
+    KeepSized(DCQVector, n);
+    KeepSized(JacobianWork, n);
+    KeepSized(SensitivityA, n);
+    KeepSized(SensitivityB, n);
+    KeepSized(RegulationMarks, n);
+    KeepSized(RegulationTargets, n);
+  }
+  // One of the vectors made at their first use, at least at the buses' size (new entries
+  // zero): what every reader and writer of it takes.
+  template <class T>
+  std::vector<T>& InUse(std::vector<T>& v) {
+    if (v.size() < Mismatches.size()) v.resize(Mismatches.size());
+    return v;
   }
   void Free() { *this = TSolutionData{}; }
+
+ private:
+  template <class T>
+  static void KeepSized(std::vector<T>& v, std::size_t n) {
+    if (!v.empty()) v.resize(n);
+  }
 };
 
 }  // namespace ky

@@ -155,14 +155,16 @@ TSystemState::~TSystemState() = default;
 // =======================================================================================
 // Capture
 
-void TSystemState::CaptureBus(TBusState& s) const {
+void TSystemState::CaptureBus(TBusState& s) {
   const TBus* bus = s.Bus;
   s.IslandSignature = IslandSignature(bus);
   s.VoltPU = bus->GetVoltPU();
   s.Angle = bus->GetAngleRad();
-  s.MCMW = bus->GetMCMW();
-  s.MCMvar = bus->GetMCMvar();
-  s.MCVolt = bus->GetMCVolt();
+  s.MarginalCosts = -1;
+  if (bus->HoldsAnalysisValues()) {
+    s.MarginalCosts = static_cast<std::int32_t>(marginalCosts_.size());
+    marginalCosts_.push_back({bus->GetMCMW(), bus->GetMCMvar(), bus->GetMCVolt()});
+  }
   s.BusType = bus->GetBusType();
   s.Status = bus->GetBusStatus();
   s.Flags = bus->GetFlags1();
@@ -176,6 +178,7 @@ void TSystemState::Capture(bool refreshFirst, bool useConsolidatedSettings) {
   if (refreshFirst) case_.UpdateLossFractions();
   minVoltSLoad_ = TTesSolutionOptions::getMinVoltSLoad();
   minVoltILoad_ = TTesSolutionOptions::getMinVoltILoad();
+  marginalCosts_.clear();
   for (TBusState& s : buses_) CaptureBus(s);
   for (TBusState& s : removedBuses_) CaptureBus(s);
   rectPartsTaken_ = false;
@@ -251,14 +254,14 @@ void TSystemState::Capture(bool refreshFirst, bool useConsolidatedSettings) {
   auto captureLine = [](TLineState& s, bool full) {
     const TTRLine* b = s.Branch;
     s.Status = b->GetStatusByte();
-    s.Tap = b->GetTap();
-    s.Phase = b->GetPhase();
+    s.Tap = static_cast<float>(b->GetTap());
+    s.Phase = static_cast<float>(b->GetPhase());
     if (full)
       for (int k = 0; k < 4; ++k) s.Flows[static_cast<std::size_t>(k)] = b->GetStoredFlow(k);
     s.NotBypassed = b->GetNotBypassed();
     s.StateFlags = b->GetStateFlags();
-    s.X = b->GetX();
-    s.EnteredX = b->GetEnteredX();
+    s.X = static_cast<float>(b->GetX());
+    s.EnteredX = static_cast<float>(b->GetEnteredX());
     const TXFormer* xf = b->XFData();
     s.HasXF = xf != nullptr;
     if (xf) {
@@ -381,8 +384,15 @@ void TSystemState::RestoreBus(const TBusState& s, bool consolidatedChain,
   bus->SetHeldVoltage({s.E, s.F, s.VoltPU, s.Angle, false});
   // (Only an analysis that prices the buses moves their marginal costs: most restores find
   // them as captured.)
-  if (bus->GetMCMW() != s.MCMW || bus->GetMCMvar() != s.MCMvar || bus->GetMCVolt() != s.MCVolt)
-    bus->SetMarginalCosts(s.MCMW, s.MCMvar, s.MCVolt);
+  double mw = 0, mvar = 0, volt = 0;
+  if (s.MarginalCosts >= 0) {
+    const std::array<double, 3>& costs = marginalCosts_[static_cast<std::size_t>(s.MarginalCosts)];
+    mw = costs[0];
+    mvar = costs[1];
+    volt = costs[2];
+  }
+  if (bus->GetMCMW() != mw || bus->GetMCMvar() != mvar || bus->GetMCVolt() != volt)
+    bus->SetMarginalCosts(mw, mvar, volt);
   bus->SetBusType(s.BusType);
   bus->SetBusStatus(s.Status);
   bus->SetRegSlave(s.RegSlave);

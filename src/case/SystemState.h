@@ -104,8 +104,6 @@ class TSystemState {
   // ---- Records ----
   struct TBusState {
     TBus* Bus = nullptr;
-    std::int32_t IslandSignature = 0;
-    std::int16_t BusType = 0;
     double VoltPU = 0;
     double Angle = 0;
     // The rectangular parts of (VoltPU, Angle), worked out as the bus's own polar setter works
@@ -114,9 +112,11 @@ class TSystemState {
     // takes none).
     double E = 0;
     double F = 0;
-    double MCMW = 0;
-    double MCMvar = 0;
-    double MCVolt = 0;
+    std::int32_t IslandSignature = 0;
+    // The place of the bus's marginal costs (MW, Mvar, voltage) in the snapshot's list of
+    // them; -1 for a bus without analysis values, whose costs are all the default 0.
+    std::int32_t MarginalCosts = -1;
+    std::int16_t BusType = 0;
     std::uint8_t Status = 0;
     std::uint8_t Flags = 0;
     bool RegSlave = false;
@@ -186,11 +186,12 @@ class TSystemState {
   };
   struct TLineState {
     TTRLine* Branch = nullptr;
-    double Tap = 1;
-    double Phase = 0;
     std::array<double, 4> Flows{};
-    double X = 0;
-    double EnteredX = 0;
+    // (At the precision the branch keeps them.)
+    float Tap = 1;
+    float Phase = 0;
+    float X = 0;
+    float EnteredX = 0;
     // With transformer data (HasXF): RegMin to RLDC, XFAuto, UseLDC and RegTargetType.
     float RegMin = 0;
     float RegMax = 0;
@@ -272,7 +273,7 @@ class TSystemState {
  private:
   void RestoreImpl(bool restoreContingencyOptions, bool rebuildJacobian, bool refreshGroupsAfter,
                    bool withOptions);
-  void CaptureBus(TBusState& s) const;
+  void CaptureBus(TBusState& s);
   // Every bus record's rectangular parts from its magnitude and angle, unless taken since the
   // capture.
   void TakeRectParts();
@@ -320,6 +321,8 @@ class TSystemState {
   float minVoltILoad_ = 0;
   std::vector<TBusState> buses_;
   std::vector<TBusState> removedBuses_;  // buses consolidation took out of the table
+  // The marginal costs of the buses that hold analysis values (few do), in capture order.
+  std::vector<std::array<double, 3>> marginalCosts_;
   std::vector<TSwitchedShuntState> shunts_;
   std::vector<TLoadState> loads_;
   std::vector<TGenState> gens_;

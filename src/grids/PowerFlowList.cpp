@@ -422,7 +422,7 @@ int TKyQuickPoutList::AppendMismatchLine(TBus& bus) {
   if (ps.GetBus(index) == &bus && ps.GetYBus()) {
     TSolutionData& data = ps.Solution();
     const TSolutionData::TMismatchSummary summary = data.Summary();
-    if (dc && data.DCPVector.size() > at && data.DCMismatches.size() > at) {
+    if (dc && data.InUse(data.DCPVector).size() > at && data.InUse(data.DCMismatches).size() > at) {
       const double keptP = data.DCPVector[at];
       const double keptM = data.DCMismatches[at];
       CalculateDCPMismatches(index, index, ps);

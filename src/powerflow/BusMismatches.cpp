@@ -294,7 +294,8 @@ bool MayHaveSharingRows(const TPowerSystem& ps) {
 template <class F>
 void AddSharingRows(TPowerSystem& ps, TBusJacobianMatrix& jac, double sign, F accumulate) {
   if (!MayHaveSharingRows(ps)) return;
-  std::vector<std::array<double, 4>>& w = ps.Solution().JacobianWork;
+  TSolutionData& data = ps.Solution();
+  std::vector<std::array<double, 4>>& w = data.InUse(data.JacobianWork);
   std::vector<int> touched;
   for (int j = 1; j <= ps.BusCount(); ++j) {
     const TBus* regulated = ps.GetBus(j);

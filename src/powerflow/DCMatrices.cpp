@@ -279,10 +279,11 @@ void CalculateDCPMismatches(int first, int last, TPowerSystem& ps) {
   BuildDCInjectionVector(first, last, ps, KyDCMismatchForm);
   TSolutionData& data = ps.Solution();
   std::vector<double>& v = data.DCPVector;
+  std::vector<double>& mismatches = data.InUse(data.DCMismatches);
   for (int p = first; p <= last; ++p) {
     const TBus* bus = ps.GetBus(p);
     if (bus->IsConnected()) v[U(p)] -= bus->GetBranchFlowSum(0, true);
-    data.DCMismatches[U(p)] = v[U(p)];
+    mismatches[U(p)] = v[U(p)];
   }
   Largest(v, first, last, -9999, data.MaxPMismatch, data.MaxPMismatchBus);
 }
@@ -325,7 +326,7 @@ void CalculateFDPFQMismatches(int first, int last, TPowerSystem& ps) {
   Clamp(first, last, ps);
   ps.MoveSwitchedShuntsToTarget();
   TSolutionData& data = ps.Solution();
-  std::vector<double>& v = data.DCQVector;
+  std::vector<double>& v = data.InUse(data.DCQVector);
   for (int i = first; i <= last; ++i) v[U(i)] = 0;
   const TYBus* y = ps.GetYBus();
   for (int i = first; i <= last; ++i) {
@@ -558,7 +559,8 @@ void EstimateVoltageChangeFromBPP(TPowerSystem& ps, int i, bool flag, double amo
   if (i < 1 || i > n) return;
   if (!ps.GetBPPMatrix()) ps.BuildSolutionMatrices(false, true, ps.GetPhaseShifterAngleRows());
   TSparMat& bpp = *ps.GetBPPMatrix();
-  std::vector<double>& q = ps.Solution().DCQVector;
+  TSolutionData& data = ps.Solution();
+  std::vector<double>& q = data.InUse(data.DCQVector);
   std::fill(q.begin(), q.end(), 0.0);
   const bool neighbours = flag != bpp.Built;
   const TBus* bus = ps.GetBus(i);

@@ -147,7 +147,8 @@ double CalculateXFTapSense(TTRLine& line, TBus* meterBus, TPowerSystem& ps, bool
       x[U(item.Bus)][1] += item.Q;
     }
     SolveWithJacobian(ps, x);
-    std::vector<std::complex<double>>& a = ps.Solution().SensitivityA;
+    TSolutionData& data = ps.Solution();
+    std::vector<std::complex<double>>& a = data.InUse(data.SensitivityA);
     for (int k = 1; k <= n; ++k) a[U(k)] = {x[U(k)][0], x[U(k)][1]};
   }
 
@@ -637,7 +638,8 @@ bool AdjustTransformerControls(TPowerSystem& ps, bool doTaps, bool doPhaseShifte
     // Tap changers of one regulated bus share its row and column: their entries add up.
     const bool accumulate = c.Kind == KyXFTypeLTC;
     if (!self) {
-      const std::vector<std::complex<double>>& a = ps.Solution().SensitivityA;
+      TSolutionData& data = ps.Solution();
+      const std::vector<std::complex<double>>& a = data.InUse(data.SensitivityA);
       TTRLine::TBusChangeVector changes(a.size());
       for (std::size_t k = 0; k < a.size(); ++k) changes[k] = {a[k].real(), a[k].imag()};
       for (int i = 1; i <= rows; ++i) {

@@ -208,7 +208,8 @@ bool ShiftGenVoltageForMvar(TPowerSystem& ps, int position, bool skipCheck, floa
   }
   // The step, in the solution's place, and the case's sensitivity vector (zero outside the
   // buses).
-  std::vector<std::complex<double>>& a = ps.Solution().SensitivityA;
+  TSolutionData& data = ps.Solution();
+  std::vector<std::complex<double>>& a = data.InUse(data.SensitivityA);
   const std::size_t held = std::min(a.size(), U(n) + 1);
   for (std::size_t k = 1; k <= U(n); ++k) {
     x[k] = {static_cast<float>(x[k][0] * factor), static_cast<float>(x[k][1] * factor)};
@@ -281,7 +282,8 @@ float DCAngleSensitivity(TPowerSystem& ps, int position) {
 
 double BranchFlowSensitivity(TPowerSystem& ps, TTRLine& branch) {
   if (!branch.IsEnergized()) return 0;
-  const std::vector<std::complex<double>>& a = ps.Solution().SensitivityA;
+  TSolutionData& data = ps.Solution();
+  const std::vector<std::complex<double>>& a = data.InUse(data.SensitivityA);
   TTRLine::TBusChangeVector changes(a.size());
   for (std::size_t k = 0; k < a.size(); ++k) changes[k] = {a[k].real(), a[k].imag()};
   double dp = 0;
@@ -545,7 +547,8 @@ void EstimateClosingPathVoltages(TPowerSystem& ps, TTRLine* closing, TBus* from,
   SolveWithJacobian(ps, rhs);
   // Factored with the closing branch in it, the Jacobian is filled again before its next use.
   if (rebuilt) jac.SetState(false, false, 2);
-  std::vector<std::complex<double>>& a = ps.Solution().SensitivityA;
+  TSolutionData& data = ps.Solution();
+  std::vector<std::complex<double>>& a = data.InUse(data.SensitivityA);
   for (int k = 1; k <= n; ++k) a[U(k)] = {rhs[U(k)][0], rhs[U(k)][1]};
   auto angleSensitivity = [&](const TBus* bus, bool& exists) {
     const double vr = bus->GetBusE();

@@ -2,6 +2,8 @@
 // buses merged into another one keep their own records.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -136,6 +138,51 @@ TEST(SystemStateChainsTest, ARecaptureHoldsTheShuntBlocksOfTheLastCapture) {
     state.Restore(false, false, false);
     EXPECT_EQ(shunt->GetBlocks(), captured) << captured.size();
   }
+}
+
+// The marginal costs come back from the latest capture: a bus that held analysis values gets
+// its own bit for bit, a bus that held none gets the default 0 and is left without a record;
+// the branch's tap and phase come back as the branch held them.
+TEST(SystemStateChainsTest, MarginalCostsAndBranchValuesComeBackFromTheLatestCapture) {
+  TOPFSystem ps("Costs");
+  for (int n : {1, 2, 3}) test::AddTestBus(ps, n, test::TTestBus().AtVoltage(1.0, 0));
+  test::AddTestLine(ps, ps.GetBusByNumber(1), ps.GetBusByNumber(2), 0.1);
+  test::AddTestLine(ps, ps.GetBusByNumber(2), ps.GetBusByNumber(3), 0.1);
+  TBus* priced = ps.GetBusByNumber(2);
+  TBus* plain = ps.GetBusByNumber(3);
+  TTRLine* line = ps.FirstBranch();
+  using TCosts = std::array<double, 3>;
+  const auto costs = [](const TBus* bus) { return TCosts{bus->GetMCMW(), bus->GetMCMvar(), bus->GetMCVolt()}; };
+  const TCosts own{1.0 / 3.0, -2.5e-7, -0.0};
+  priced->SetMarginalCosts(own[0], own[1], own[2]);
+  line->SetTap(1.0 / 3.0 + 1.0);
+  line->SetPhase(-0.1);
+  const double tap = line->GetTap(), phase = line->GetPhase();
+  TSystemState state(ps, true);
+  state.Capture(true, false);
+  priced->SetMarginalCosts(9, 9, 9);
+  plain->SetMarginalCosts(4, 5, 6);
+  line->SetTap(0.9);
+  line->SetPhase(0.2);
+  state.Restore(true, true, true);
+  EXPECT_EQ(costs(priced), own);
+  EXPECT_TRUE(std::signbit(priced->GetMCVolt()));
+  EXPECT_EQ(costs(plain), (TCosts{0, 0, 0}));
+  EXPECT_EQ(line->GetTap(), tap);
+  EXPECT_EQ(line->GetPhase(), phase);
+  // Captured again with the costs moved to the other bus: each restore gives this capture's.
+  ps.GetBusByNumber(1)->SetMarginalCosts(0, 0, 0);
+  EXPECT_FALSE(ps.GetBusByNumber(1)->HoldsAnalysisValues());
+  plain->SetMarginalCosts(2.0 / 3.0, 1e300, 5);
+  priced->SetMarginalCosts(0, 0, 0);
+  state.Capture(true, false);
+  plain->SetMarginalCosts(1, 1, 1);
+  priced->SetMarginalCosts(1, 1, 1);
+  ps.GetBusByNumber(1)->SetMarginalCosts(1, 1, 1);
+  state.Restore(true, true, true);
+  EXPECT_EQ(costs(plain), (TCosts{2.0 / 3.0, 1e300, 5}));
+  EXPECT_EQ(costs(priced), (TCosts{0, 0, 0}));
+  EXPECT_EQ(costs(ps.GetBusByNumber(1)), (TCosts{0, 0, 0}));
 }
 
 }  // namespace system_state_chains_test

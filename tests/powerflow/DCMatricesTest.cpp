@@ -9,6 +9,7 @@
 #include "case/SolutionData.h"
 #include "case/YBus.h"
 #include "foundation/SparMat.h"
+#include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
@@ -106,6 +107,28 @@ TEST_F(DCMatricesTest, DCMismatchesVanishAtTheDCSolution) {
   EXPECT_NEAR(ps_.Solution().DCMismatches[Pos(2)], 0.0, 1e-9);
   EXPECT_NEAR(ps_.Solution().MaxPMismatch, 0.0, 1e-9);
   ps_.SetUseDCApprox(false, false);
+}
+
+// The vectors only the DC and decoupled calculations use are made by their first use, at the
+// bus count, and follow the bus count from then on; those no calculation used stay unmade.
+TEST_F(DCMatricesTest, TheDCVectorsAreMadeByTheirFirstUse) {
+  const auto buses = [&] { return static_cast<std::size_t>(ps_.BusCount()) + 1; };
+  TSolutionData& data = ps_.Solution();
+  EXPECT_EQ(data.Mismatches.size(), buses());
+  EXPECT_TRUE(data.DCMismatches.empty());
+  EXPECT_TRUE(data.DCQVector.empty());
+  ps_.SetUseDCApprox(true, false);
+  CalculateDCPMismatches(1, ps_.BusCount(), ps_);
+  CalculateFDPFQMismatches(1, ps_.BusCount(), ps_);
+  ps_.SetUseDCApprox(false, false);
+  EXPECT_EQ(data.DCMismatches.size(), buses());
+  EXPECT_EQ(data.DCQVector.size(), buses());
+  test::AddTestBus(ps_, 99, test::TTestBus());
+  ASSERT_EQ(&ps_.Solution(), &data);
+  EXPECT_EQ(data.DCMismatches.size(), buses());
+  EXPECT_EQ(data.DCQVector.size(), buses());
+  EXPECT_TRUE(data.SensitivityA.empty());
+  EXPECT_TRUE(data.JacobianWork.empty());
 }
 
 TEST_F(DCMatricesTest, DecoupledPMismatchesAreTheNewtonMismatchesOverV) {

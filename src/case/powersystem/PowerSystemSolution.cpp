@@ -562,12 +562,14 @@ void TPowerSystem::CalcRectVoltageRange(int first, int last) {
 // Services of the solution, the sensitivities and the OPF
 
 void TPowerSystem::ClearSensitivityVectorA() {
-  auto& v = Solution().SensitivityA;
+  TSolutionData& data = Solution();
+  auto& v = data.InUse(data.SensitivityA);
   std::fill(v.begin(), v.end(), std::complex<double>{});
 }
 
 void TPowerSystem::ClearSensitivityVectorB() {
-  auto& v = Solution().SensitivityB;
+  TSolutionData& data = Solution();
+  auto& v = data.InUse(data.SensitivityB);
   std::fill(v.begin(), v.end(), std::complex<double>{});
 }
 
@@ -597,14 +599,16 @@ void TPowerSystem::ClearOPFBindingMarks() {
 
 void TPowerSystem::CollectRegulatedBusTargets() {
   TSolutionData& data = Solution();
-  std::fill(data.RegulationMarks.begin(), data.RegulationMarks.end(), std::array<std::uint8_t, 2>{});
+  data.InUse(data.RegulationTargets);
+  std::vector<std::array<std::uint8_t, 2>>& marks = data.InUse(data.RegulationMarks);
+  std::fill(marks.begin(), marks.end(), std::array<std::uint8_t, 2>{});
   for (TBus* bus : buses_) {
     const TSwitchedSHunt* shunt = bus->SwitchedShunts().empty() ? nullptr : bus->SwitchedShunts().front();
     if (!shunt || !shunt->GetArea() || !shunt->GetArea()->GetAutoSS()) continue;
     const TBus* regulated = shunt->GetRegBus() ? shunt->GetRegBus() : bus;
     if (regulated != bus) continue;
     const auto i = static_cast<std::size_t>(bus->GetTableIndex());
-    data.RegulationMarks[i][0] = 1;
+    marks[i][0] = 1;
     data.RegulationTargets[i] = (static_cast<double>(shunt->GetVHigh()) + shunt->GetVLow()) / 2.0;
   }
   for (const TGen* gen : gens_) {
@@ -612,7 +616,7 @@ void TPowerSystem::CollectRegulatedBusTargets() {
     if (!regulated || !gen->RegulatesVoltage()) continue;
     const int position = regulated->GetTableIndex();
     if (position < 1 || position > BusCount() || GetBus(position) != regulated) continue;
-    data.RegulationMarks[static_cast<std::size_t>(position)][1] = 1;
+    marks[static_cast<std::size_t>(position)][1] = 1;
     data.RegulationTargets[static_cast<std::size_t>(position)] = gen->GetVoltSetpoint();
   }
 }

@@ -298,7 +298,10 @@ void TPSShuntObject::SetIDText(std::string_view id) {
   if (TPowerSystem* ownerCase = GetCase()) ownerCase->InvalidateGroupTieLists();
 }
 
-void TPSShuntObject::SetOriginalID(std::string_view id) { originalID_ = CutID(id); }
+void TPSShuntObject::SetOriginalID(std::string_view id) {
+  std::string cut = CutID(id);
+  if (memory_ || !cut.empty()) EditMemory().OriginalID = std::move(cut);
+}
 
 std::int32_t TPSShuntObject::GetBusNumber() const { return bus_ ? bus_->GetBusNum() : 0; }
 

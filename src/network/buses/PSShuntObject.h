@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -157,24 +158,31 @@ class TPSShuntObject : public TPSElement {
 
   // A generator's MW setpoint or a load's MW as the last injection change left them (per
   // unit); none until one is stored.
-  bool HasStoredValue() const { return hasStoredValue_; }
-  float GetStoredValue() const { return storedValue_; }
+  bool HasStoredValue() const { return Memory().HasStoredValue; }
+  float GetStoredValue() const { return Memory().StoredValue; }
   void SetStoredValue(float value) {
-    storedValue_ = value;
-    hasStoredValue_ = true;
+    TMemory& memory = EditMemory();
+    memory.StoredValue = value;
+    memory.HasStoredValue = true;
   }
 
   // ---- Topology consolidation memory ----
 
-  TBus* GetOriginalBus() const { return originalBus_; }
-  void SetOriginalBus(TBus* bus) { originalBus_ = bus; }
-  const std::string& GetOriginalID() const { return originalID_; }
+  TBus* GetOriginalBus() const { return Memory().OriginalBus; }
+  void SetOriginalBus(TBus* bus) {
+    if (memory_ || bus) EditMemory().OriginalBus = bus;
+  }
+  const std::string& GetOriginalID() const { return Memory().OriginalID; }
   // At most 2 characters.
   void SetOriginalID(std::string_view id);
-  std::uint8_t GetSavedState() const { return savedState_; }
-  void SetSavedState(std::uint8_t state) { savedState_ = state; }
-  TBus* GetOriginalRegBus() const { return originalRegBus_; }
-  void SetOriginalRegBus(TBus* bus) { originalRegBus_ = bus; }
+  std::uint8_t GetSavedState() const { return Memory().SavedState; }
+  void SetSavedState(std::uint8_t state) {
+    if (memory_ || state != 0) EditMemory().SavedState = state;
+  }
+  TBus* GetOriginalRegBus() const { return Memory().OriginalRegBus; }
+  void SetOriginalRegBus(TBus* bus) {
+    if (memory_ || bus) EditMemory().OriginalRegBus = bus;
+  }
 
   // ---- Device questions ----
 
@@ -224,18 +232,35 @@ class TPSShuntObject : public TPSElement {
   bool PutAreaField(std::uint16_t fieldType, const std::string& value);
   bool PutZoneField(std::uint16_t fieldType, const std::string& value);
 
+  // What consolidation keeps of a device it moves, and the value an injection change left:
+  // few devices of a large case ever hold any, so they live in a record of their own, made by
+  // the first write of a value other than its default; without it every value reads as its
+  // default.
+  struct TMemory {
+    TBus* OriginalBus = nullptr;
+    TBus* OriginalRegBus = nullptr;
+    std::string OriginalID;
+    float StoredValue = 0;
+    bool HasStoredValue = false;
+    std::uint8_t SavedState = 0;
+  };
+  static const TMemory& NoMemory() {
+    static const TMemory none;
+    return none;
+  }
+  const TMemory& Memory() const { return memory_ ? *memory_ : NoMemory(); }
+  TMemory& EditMemory() {
+    if (!memory_) memory_ = std::make_unique<TMemory>();
+    return *memory_;
+  }
+
   std::int32_t areaNum_ = 0;
   std::int32_t zoneNum_ = 0;
   TArea* area_ = nullptr;
   TZone* zone_ = nullptr;
   std::string id_;
   TBus* bus_ = nullptr;
-  TBus* originalBus_ = nullptr;
-  std::uint8_t savedState_ = 0;
-  float storedValue_ = 0;
-  bool hasStoredValue_ = false;
-  TBus* originalRegBus_ = nullptr;
-  std::string originalID_;
+  std::unique_ptr<TMemory> memory_;
 };
 
 }  // namespace ky

@@ -1,12 +1,13 @@
 // Buses, branches and loads keep the values few of them hold (analysis results, marginal
-// costs, geography, conductor texts, kept terminals, start parts, thrown-over origins, a
-// branch's step-up units, direction results and limit tracks; a bus's own voltage limits,
-// equipment-model data, QV settings, fault shunt data and violations; a branch's stored
-// LODFs, sequence data, overload state and monitoring choices) in a record of their own, made
-// on the first write of a value other than its default; every object keeps its memo, its
-// subscribers, the displays showing it and its conditional formats the same way. An object
-// that never had the record must answer every field of its type, take every entry and write
-// its case-file record exactly as one that holds the record at its defaults.
+// costs, geography, conductor texts, kept terminals, start parts, thrown-over origins, what
+// consolidation keeps of a device, a branch's step-up units, direction results and limit
+// tracks; a bus's own voltage limits, equipment-model data, QV settings, fault shunt data and
+// violations; a branch's stored LODFs, sequence data, overload state and monitoring choices)
+// in a record of their own, made on the first write of a value other than its default; every
+// object keeps its memo, its subscribers, the displays showing it and its conditional formats
+// the same way. An object that never had the record must answer every field of its type, take
+// every entry and write its case-file record exactly as one that holds the record at its
+// defaults.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,6 +70,10 @@ struct TSmallCase {
     line->SetConductorType(u"");
     ASSERT_TRUE(load->ThrowOverTo(*other));
     ASSERT_TRUE(load->ReturnFromThrowOver());
+    load->SetOriginalBus(other);
+    load->SetOriginalBus(nullptr);
+    load->SetOriginalID("2");
+    load->SetOriginalID("");
     line->StepUpGenerators(0).clear();
     line->ClearDirectionResults(false);
     bus->SetOwnLowLimit(1, 0.95F);
