@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -54,6 +55,7 @@
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
 #include "network/facts/FactsDevice.h"
 #include "network/groups/Area.h"
 #include "network/groups/OwnerObject.h"
@@ -904,6 +906,26 @@ void OwnShuntsAsShuntRecordsHold(TPowerSystem& ps, bool epc) {
   }
 }
 
+// The transformer ratio of a converter as an EPC record holds it: its DC kV over its AC kV,
+// both singles; a ratio that no such quotient gives reads back as the nearest one.
+double RatioAsSingleQuotient(double base, double ratio) {
+  const auto ac = static_cast<float>(base);
+  const auto held = static_cast<float>(ratio);
+  if (ac == 0 || !std::isfinite(held)) return ratio;
+  float nearest = held;
+  double apart = std::numeric_limits<double>::infinity();
+  float kv = static_cast<float>(base * ratio);
+  for (int k = 0; k < 32; ++k) kv = std::nextafter(kv, 0.0F);
+  for (int k = 0; k < 64; ++k, kv = std::nextafter(kv, std::numeric_limits<float>::max())) {
+    const float q = kv / ac;
+    if (std::fabs(static_cast<double>(q) - held) < apart) {
+      apart = std::fabs(static_cast<double>(q) - held);
+      nearest = q;
+    }
+  }
+  return nearest;
+}
+
 // The differences of two snapshots, at most Shown of them named.
 std::string Differences(const TSnapshot& written, const TSnapshot& read, int& count) {
   std::ostringstream text;
@@ -1094,9 +1116,28 @@ void WriterRoundTripTest::CheckRow(const TRow& row) {
   }
   // An EPC record of an LTC (type 2) names the bus it regulates: one without a regulated bus
   // is read as a fixed transformer, off automatic control; a two-winding record holds the
-  // transformer's line charging and closed line shunts in its magnetizing admittance (counted
-  // lines of the save).
+  // transformer's line charging and closed line shunts in its magnetizing admittance; a
+  // three-winding record's winding ratios are read to 4 decimals, the transformer keeping its
+  // taps as the record gives them; a DC converter's transformer ratio is the quotient of two
+  // singles (counted lines of the save).
   if (family == TFamily::EPC) {
+    for (const auto& t : written->ThreeWindingXFs()) {
+      const T3WXFormerData data = t->Data();
+      for (TTRLine* w : {t->GetPrimary(), t->GetSecondary(), t->GetTertiary()})
+        if (w && w->GetTap() != 0) w->SetTap(std::nearbyint(w->GetTap() * 10000) / 10000);
+      t->MutableData() = data;
+    }
+    for (TDCLine* dc : written->DCLines())
+      for (const int end : {KyDCRectifier, KyDCInverter})
+        dc->SetRatio(end, RatioAsSingleQuotient(dc->GetBaseAC(end), dc->GetRatio(end)));
+    for (int r = 0; r < written->MTDCRecords().Count(); ++r) {
+      const TMultiTerminalDC& record = *written->MTDCRecords().GetItem(r);
+      for (int i = 0; i < record.Converters().Count(); ++i) {
+        TMTDCConverter& converter = *record.Converters().GetItem(i);
+        if (converter.GetRatio() != 1)
+          converter.SetRatio(RatioAsSingleQuotient(converter.GetBaseAC(), converter.GetRatio()));
+      }
+    }
     for (TTRLine* line = written->FirstBranch(); line; line = line->NextBranch()) {
       TXFormer* xf = line->XFData();
       if (!xf) continue;
@@ -1587,6 +1628,13 @@ std::vector<TRow> NotHeldRows() {
       {kComposite, 46, false,
        "EPC: the tap limits and control of the secondary and tertiary windings of 1 three-winding transformer were "
        "not written (the record holds the primary's only)"},
+      {kIeee14Gridcal, 46, false,
+       "EPC: 2 windings of three-winding transformers have a ratio of more than 4 decimals, read back rounded to 4 "
+       "(the record's winding ratios are read to 4 decimals)"},
+      {kIeee14Gridcal, 46, false,
+       "EPC: the transformer ratios of 2 DC converters were written as the nearest quotient of their DC and AC kV "
+       "(the record holds the ratio as that quotient of two singles)"},
+      {kIeee14Gridcal, 46, false, "EPC: the names of 2 DC lines were not written (the format's DC records hold none)"},
   };
 }
 
@@ -1725,11 +1773,6 @@ struct TPublicOpen {
 };
 
 const TPublicOpen kPublicOpen[] = {
-    {"up to 2 fields differ: Branch LineTap 1.03233 -> 1.0323, Branch LineTap 1.01495 -> "
-     "1.015 (the windings of a three-winding transformer whose nominal kV differ from their "
-     "buses'); the solution moves up to 8e-05 pu",
-     "ieee14_v35_gridcal_type30 ieee14_v35_gridcal_type31 ieee14_v35_gridcal_type32 "
-     "ieee14_v35_gridcal_type46 ieee14_v35_gridcal_type8"},
     {"the solution moves up to 0.23 pu (every field the deck holds comes back)",
      "ieee300_modified_noHVDC_v30_type35"},
     {"an LTC whose regulation limits are 0 and 15 pu (37 to 9001) reads back as an Mvar "
@@ -1737,9 +1780,6 @@ const TPublicOpen kPublicOpen[] = {
      "-> Mvar, Transformer XFRegBus 37 -> 0",
      "ieee300cdf_type10 ieee300cdf_type13 ieee300cdf_type14 ieee300cdf_type15 "
      "ieee300cdf_type23 ieee300cdf_type4 ieee300cdf_type5 ieee300cdf_type6 ieee300cdf_type7"},
-    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
-     "to 380 fields differ: Bus BusB:1 325 -> 0, Bus BusG:1 0.14 -> 0",
-     "ieee300cdf_type30 ieee300cdf_type31 ieee300cdf_type32 ieee300cdf_type46 ieee300cdf_type8"},
     {"the case read back does not solve (loads cut below 0.7 pu at 15 buses) although every "
      "field the deck holds comes back",
      "ieee300cdf_type35"},
