@@ -2,7 +2,7 @@
 // opened as a user opens it (OpenCase), saved by the save dispatcher in each type it writes
 // (SaveCase), and opened again; every field the format holds must come back to the value,
 // compared as the field protocol's round-trip texts, and the case read back must solve to the
-// solution of the case written within 1e-8 pu. The files of RAW, IEEE Common Format and EPC
+// solution of the case written within 1e-8 pu, its branches carrying the same flows. The files of RAW, IEEE Common Format and EPC
 // are read once more by the test's own readers (IndependentReaders.h), written from the
 // formats' public descriptions, so that a writer and a reader sharing a mistake still fail.
 //
@@ -1007,6 +1007,20 @@ void MagnetizingAsEndShunts(TPowerSystem& ps) {
 
 // ---- Solutions ----
 
+// The MW and Mvar (per unit) entering every branch at its from and at its to end, keyed by
+// the branch (as the snapshots key it) and whether it is closed.
+std::map<std::string, std::array<double, 4>> BranchFlows(TPowerSystem& ps, bool byNumbers) {
+  std::map<std::string, std::array<double, 4>> flows;
+  for (TTRLine* line = ps.FirstBranch(); line; line = line->NextBranch()) {
+    if (!line->GetFromBus() || !line->GetToBus()) continue;
+    std::array<double, 4> f{};
+    line->ComputeFlowAtBus(line->GetFromBus(), f[0], false, f[1]);
+    line->ComputeFlowAtBus(line->GetToBus(), f[2], false, f[3]);
+    flows[ObjectKey(*line, byNumbers) + (line->IsClosed() ? "" : " (open)")] = f;
+  }
+  return flows;
+}
+
 // The complex voltage of every bus, solved with every control.
 std::map<int, std::complex<double>> Solve(TPowerSystem& ps) {
   TSolutionOptionsScope scope;
@@ -1384,6 +1398,27 @@ void WriterRoundTripTest::CheckRow(const TRow& row) {
     }
   }
   EXPECT_LE(worst, 1e-8) << "bus " << worstBus;
+  // Every branch carries the flows at its ends of the case written: a value no field shows
+  // (which end a shunt sits at, which of two parallel circuits has which impedance) moves them
+  // where the bus voltages may not move.
+  const std::map<std::string, std::array<double, 4>> flowsWritten = BranchFlows(*written, family != TFamily::IPF);
+  const std::map<std::string, std::array<double, 4>> flowsRead = BranchFlows(*read, family != TFamily::IPF);
+  EXPECT_EQ(flowsRead.size(), flowsWritten.size());
+  double flowApart = 0;
+  std::string flowWorst;
+  for (const auto& [key, flows] : flowsWritten) {
+    const auto found = flowsRead.find(key);
+    if (found == flowsRead.end()) {
+      ADD_FAILURE() << "branch " << key << " is missing from the case read back";
+      continue;
+    }
+    for (std::size_t k = 0; k < flows.size(); ++k)
+      if (std::abs(found->second[k] - flows[k]) > flowApart) {
+        flowApart = std::abs(found->second[k] - flows[k]);
+        flowWorst = key;
+      }
+  }
+  EXPECT_LE(flowApart, 1e-7) << "the flows of branch " << flowWorst;
   EXPECT_EQ(solved.size(), expected.size());
   // The case a native version before several shunts a bus holds (merged, and read with the
   // version's values) keeps the physics of the case: it solves as the case itself with the
