@@ -247,6 +247,10 @@ std::string EPCD(double value, int width, int decimals);
 // An angle held in radians, written in degrees: the text a reader's conversion gives those
 // radians back from.
 std::string EPCDegrees(double radians, int width, int decimals);
+// A converter's DC-side kV, from which a reader takes its transformer ratio over the AC base
+// written as BaseText (both read as singles): the text near Base x Ratio whose quotient gives
+// the single ratio held, else the nearest quotient (Exact false).
+std::string EPCKVOfRatio(double ratio, std::string_view baseText, int width, int decimals, bool& exact);
 // Leading blanks dropped, padded or cut to exactly N characters.
 std::string EPCFit(std::string_view text, std::size_t n);
 std::string EPCStripQuotes(std::string_view text);

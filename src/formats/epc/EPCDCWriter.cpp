@@ -270,6 +270,17 @@ void WriteEPCDCLineData(TEPCWriteContext& c) {
       const TGEDCBus* toGE = to->GetGERecord();
       c.Line(Owners(ge, toGE ? toGE->Owner : 0, 1.0));
     }
+  // The DC records hold no name of a line or a multi-terminal system: they read back with the
+  // names a new one has.
+  int named = 0;
+  for (const TDCLine* line : lines)
+    if (line->GetName() != std::string("DC Line ") + line->GetCircuitID()) ++named;
+  for (const TMultiTerminalDC* record : records)
+    if (record->GetName() != "MTDC Line " + std::to_string(record->GetNumber())) ++named;
+  if (named > 0)
+    EPCLogLine(c.Options.Log, UTF8ToWide("EPC: the names of " + std::to_string(named) +
+                                         (named == 1 ? " DC line were" : " DC lines were") +
+                                         " not written (the format's DC records hold none)"));
 }
 
 namespace {
@@ -296,8 +307,10 @@ int ConverterMode(const TDCLine& line, int end) {
   return inverter ? 0 : alone;
 }
 
-void WriteTwoTerminalConverter(TEPCWriteContext& c, const TDCLine& line, int end) {
+// Each returns whether the converter's transformer ratio is written exactly (EPCKVOfRatio).
+bool WriteTwoTerminalConverter(TEPCWriteContext& c, const TDCLine& line, int end) {
   const TGEDCConverter* ge = line.GetGEConverter(end);
+  bool exact = true;
   const TBus* ac = ACBus(line, end);
   const bool inverter = end == KyDCInverter;
   const int md = ConverterMode(line, end);
@@ -363,7 +376,8 @@ void WriteTwoTerminalConverter(TEPCWriteContext& c, const TDCLine& line, int end
          EPCF(p, 6, 1) + " " + EPCF(q, 6, 1) + " " + EPCF(std::fabs(po), 6, 1) + " " + EPCF(std::fabs(io), 6, 1) + " " +
          EPCF(vOrder, 6, 1) + " " + EPCF(margin, 6, 1) + " " + EPCF(rw, 6, 4) + " " +
          EPCF(line.GetModeSwitchVoltage(), 6, 1) + " " + EPCF(ge ? ge->VMinComm : 0, 6, 1) + " " +
-         EPCF(line.GetBaseAC(end), 6, 1) + " " + EPCF(line.GetBaseAC(end) * line.GetRatio(end), 6, 1) + " /");
+         EPCF(line.GetBaseAC(end), 6, 1) + " " +
+         EPCKVOfRatio(line.GetRatio(end), EPCF(line.GetBaseAC(end), 6, 1), 6, 1, exact) + " /");
   const double angle = (inverter ? line.GetGamma() : line.GetAlpha()) * kEPCDCWriterDegree;
   std::string third = inverter ? EPCF(0, 7, 1) + " " + EPCF(0, 6, 1) + " " + EPCF(90, 6, 1) + " " + EPCF(angle, 7, 1) +
                                      " " + EPCF(line.GetAngleMin(end), 6, 1) + " " + EPCF(line.GetAngleMax(end), 6, 1)
@@ -383,6 +397,7 @@ void WriteTwoTerminalConverter(TEPCWriteContext& c, const TDCLine& line, int end
   c.Line(fourth);
   const std::int32_t owner = ac->GetOwnerNum();
   c.Line(Owners(ge, owner, owner == 0 ? 0.0 : 1.0));
+  return exact;
 }
 
 }  // namespace
@@ -390,7 +405,7 @@ void WriteTwoTerminalConverter(TEPCWriteContext& c, const TDCLine& line, int end
 namespace {
 
 // The five lines of a converter of a multi-terminal record.
-void WriteMultiTerminalConverter(TEPCWriteContext& c, const TMultiTerminalDC& record, const TMTDCConverter& converter) {
+bool WriteMultiTerminalConverter(TEPCWriteContext& c, const TMultiTerminalDC& record, const TMTDCConverter& converter) {
   const TGEDCConverter* ge = converter.GetGERecord();
   const TBus* ac = converter.GetACBus();
   const TMTDCBus* dcBus = record.FindDCBus(converter.GetDCBusNumber());
@@ -444,11 +459,14 @@ void WriteMultiTerminalConverter(TEPCWriteContext& c, const TMultiTerminalDC& re
   else if (record.GetMode() != 0)
     margin = converter.GetMargin() * std::fabs(io);
   const bool unitRatio = converter.GetRatio() == 1;
+  bool exact = true;
   c.Line(EPCF(ic, 7, 1) + " " + EPCF(vs, 6, 1) + " " + EPCF(pc, 6, 1) + " " + EPCF(qc, 6, 1) + " " +
          EPCF(std::fabs(po), 6, 1) + " " + EPCF(std::fabs(io), 6, 1) + " " + EPCF(control ? sc : vs, 6, 1) + " " +
          EPCF(margin, 6, 1) + " " + EPCF(0, 6, 4) + " " + EPCF(0, 6, 4) + " " + EPCF(ge ? ge->VMinComm : 0, 6, 1) + " " +
          EPCF(unitRatio ? 0.0 : converter.GetBaseAC(), 6, 1) + " " +
-         EPCF(unitRatio ? converter.GetBaseAC() : converter.GetBaseAC() * converter.GetRatio(), 6, 1) + " /");
+         (unitRatio ? EPCF(converter.GetBaseAC(), 6, 1)
+                    : EPCKVOfRatio(converter.GetRatio(), EPCF(converter.GetBaseAC(), 6, 1), 6, 1, exact)) +
+         " /");
   const double angle = converter.GetAngle() * kEPCDCWriterDegree;
   const std::string angles = EPCF(angle, 7, 1) + " " + EPCF(converter.GetAngleMin(), 6, 1) + " " +
                              EPCF(converter.GetAngleMax(), 6, 1);
@@ -476,6 +494,7 @@ void WriteMultiTerminalConverter(TEPCWriteContext& c, const TMultiTerminalDC& re
          EPCI(ge ? ge->NormalStatus : 1, 1) + " /");
   const std::int32_t owner = ac ? ac->GetOwnerNum() : 0;
   c.Line(Owners(ge, owner, owner == 0 ? 0.0 : 1.0));
+  return exact;
 }
 
 }  // namespace
@@ -488,14 +507,20 @@ void WriteEPCDCConverterData(TEPCWriteContext& c) {
   c.Line("dc converter data  [" + EPCI(static_cast<std::int64_t>(count), 2) +
          "]                               id   long_id_    st ty md nb fg  --no---           reg   ar zone  date_in "
          "date_out");
-  for (const TDCLine* line : lines) {
-    WriteTwoTerminalConverter(c, *line, KyDCRectifier);
-    WriteTwoTerminalConverter(c, *line, KyDCInverter);
-  }
+  int nearest = 0;
+  for (const TDCLine* line : lines)
+    for (const int end : {KyDCRectifier, KyDCInverter})
+      if (!WriteTwoTerminalConverter(c, *line, end)) ++nearest;
   for (const TMultiTerminalDC* record : records)
     for (int i = 0; i < record->Converters().Count(); ++i)
-      WriteMultiTerminalConverter(c, *record, *record->Converters().GetItem(i));
+      if (!WriteMultiTerminalConverter(c, *record, *record->Converters().GetItem(i))) ++nearest;
   RestoreEPCDCBusNumbers(c.Case);
+  if (nearest > 0)
+    EPCLogLine(c.Options.Log,
+               UTF8ToWide("EPC: the transformer ratios of " + std::to_string(nearest) +
+                          (nearest == 1 ? " DC converter were" : " DC converters were") +
+                          " written as the nearest quotient of their DC and AC kV (the record holds the ratio as that "
+                          "quotient of two singles)"));
 }
 
 }  // namespace ky

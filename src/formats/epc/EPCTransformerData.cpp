@@ -481,6 +481,8 @@ void CheckTaps(const TEPCReadContext& c) {
   for (TTRLine* b = c.Case.FirstBranch(); b; b = b->NextBranch()) {
     TXFormer* xf = b->XFData();
     if (!xf || xf->GetXFAuto() == 0) continue;
+    // A phase shifter's tap limits and step are angles in degrees, not ratios.
+    if (b->GetXFType() == KyXFTypePhase) continue;
     const double tap = b->GetTap();
     const char* what = nullptr;
     if (tap > xf->GetTapMax() + xf->GetTapStep() / 2.0)
@@ -735,6 +737,12 @@ void WriteEPCTransformerData(TEPCWriteContext& c) {
         for (std::size_t k = 0; w && k < 3; ++k) own = own || w->GetRatings()[k] != t->GetPrimary()->GetRatings()[k];
       if (own) ++rated;
     }
+  // A three-winding record's winding ratios are read to 4 decimals.
+  int rounded = 0;
+  for (const T3WXFormer* t : marked)
+    for (const TTRLine* w : {t->GetPrimary(), t->GetSecondary(), t->GetTertiary()})
+      if (w && w->GetTap() != 0 && static_cast<float>(Round4(w->GetTap())) != static_cast<float>(w->GetTap()))
+        ++rounded;
   // A record of type 2 (an LTC) without a regulated bus is read as a fixed transformer.
   int unregulated = 0;
   for (const TTRLine* b : branches)
@@ -759,6 +767,9 @@ void WriteEPCTransformerData(TEPCWriteContext& c) {
   counted(unregulated, "", " LTC transformer without a regulated bus was",
           " LTC transformers without a regulated bus were",
           " written as type 2, which is read as a fixed transformer (the format's LTC names the bus it regulates)");
+  counted(rounded, "", " winding of a three-winding transformer has", " windings of three-winding transformers have",
+          " a ratio of more than 4 decimals, read back rounded to 4 (the record's winding ratios are read to 4 "
+          "decimals)");
   counted(controlled, "the tap limits and control of the secondary and tertiary windings of ",
           " three-winding transformer were", " three-winding transformers were",
           " not written (the record holds the primary's only)");

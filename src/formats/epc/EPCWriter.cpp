@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <numbers>
@@ -49,18 +51,50 @@ std::string EPCExact(double value, int width, int decimals, double scale) {
 }
 }  // namespace
 std::string EPCF(double value, int width, int decimals) { return EPCExact(value, width, decimals, 1); }
-std::string EPCDegrees(double radians, int width, int decimals) {
-  // A bus read into a new case takes its angle as degrees * pi / 180.
-  const auto back = [radians](double degrees) { return degrees * std::numbers::pi / 180.0 == radians; };
-  const double degrees = radians * 180.0 / std::numbers::pi;
-  std::string fixed = FormatRealStr(width, decimals, degrees);
+namespace {
+double ParsedOr(std::string_view text, double otherwise) {
+  text = TrimBlankView(text);
   double read = 0;
-  const std::string_view digits = TrimBlankView(fixed);
-  const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), read);
-  if (!std::isfinite(radians) || (parsed.ec == std::errc() && back(read))) return fixed;
-  std::string exact = ShortestTextAccepted(degrees, back);
+  const auto parsed = std::from_chars(text.data(), text.data() + text.size(), read);
+  return parsed.ec == std::errc() ? read : otherwise;
+}
+
+// Shown in its columns when a reader's conversion of those decimals is accepted, else the
+// shortest text near Shown that is.
+std::string EPCAccepted(double shown, int width, int decimals, const std::function<bool(double)>& accepts) {
+  std::string fixed = FormatRealStr(width, decimals, shown);
+  const double read = ParsedOr(fixed, std::numeric_limits<double>::quiet_NaN());
+  if (!std::isfinite(shown) || (std::isfinite(read) && accepts(read))) return fixed;
+  std::string exact = ShortestTextAccepted(shown, accepts);
   if (static_cast<int>(exact.size()) >= width) return " " + exact;
   return BlankPadLeft(std::move(exact), width);
+}
+}  // namespace
+
+std::string EPCDegrees(double radians, int width, int decimals) {
+  // A bus read into a new case takes its angle as degrees * pi / 180.
+  return EPCAccepted(radians * 180.0 / std::numbers::pi, width, decimals,
+                     [radians](double degrees) { return degrees * std::numbers::pi / 180.0 == radians; });
+}
+
+std::string EPCKVOfRatio(double ratio, std::string_view baseText, int width, int decimals, bool& exact) {
+  exact = true;
+  const double base = ParsedOr(baseText, 0);
+  if (base == 0 || !std::isfinite(ratio) || !std::isfinite(base * ratio)) return EPCF(base * ratio, width, decimals);
+  // The reader holds both kV as singles and divides them so; not every single ratio is such a
+  // quotient, and then the nearest one is written.
+  const auto single = static_cast<float>(base);
+  const auto held = static_cast<float>(ratio);
+  float best = static_cast<float>(base * ratio);
+  float kv = best;
+  for (int k = 0; k < 64; ++k) kv = std::nextafter(kv, -std::numeric_limits<float>::infinity());
+  for (int k = 0; k < 129; ++k, kv = std::nextafter(kv, std::numeric_limits<float>::infinity()))
+    if (std::fabs(static_cast<double>(kv / single) - held) < std::fabs(static_cast<double>(best / single) - held))
+      best = kv;
+  const float target = best / single;
+  exact = target == held;
+  return EPCAccepted(base * ratio, width, decimals,
+                     [single, target](double text) { return static_cast<float>(text) / single == target; });
 }
 
 std::string EPCD(double value, int width, int decimals) {

@@ -163,6 +163,11 @@ TEST_F(EPCDeviceSectionsTest, TapsOutsideTheirRangeTurnAutomaticControlOff) {
   EXPECT_EQ(ps->FindBranch(1, 2, "1")->XFData()->GetXFAuto(), 0);
   EXPECT_EQ(ps->FindBranch(1, 2, "2")->XFData()->GetXFAuto(), 1);
   EXPECT_EQ(log_.Count("has a tap ratio that is larger than the maximum tap.  XFAuto Control Mode set to NO."), 1);
+  // A phase shifter's tap limits are angles, which no ratio is checked against: one whose
+  // range lies below 1 degree keeps its control.
+  auto phase = Read(Buses({1, 2}) + "transformer data [1]\n" +
+                    XF({{10, "4"}, {11, "2"}, {41, "0"}, {42, "-15"}, {45, "0.3"}, {46, "1.0"}}));
+  EXPECT_EQ(phase->FindBranch(1, 2, "1")->XFData()->GetXFAuto(), 1);
 }
 
 TEST_F(EPCDeviceSectionsTest, TransformerRecordTakesOverABranchOfItsCircuit) {

@@ -2,7 +2,7 @@
 // opened as a user opens it (OpenCase), saved by the save dispatcher in each type it writes
 // (SaveCase), and opened again; every field the format holds must come back to the value,
 // compared as the field protocol's round-trip texts, and the case read back must solve to the
-// solution of the case written within 1e-8 pu. The files of RAW, IEEE Common Format and EPC
+// solution of the case written within 1e-8 pu, its branches carrying the same flows. The files of RAW, IEEE Common Format and EPC
 // are read once more by the test's own readers (IndependentReaders.h), written from the
 // formats' public descriptions, so that a writer and a reader sharing a mistake still fail.
 //
@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -54,6 +55,7 @@
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
 #include "network/facts/FactsDevice.h"
 #include "network/groups/Area.h"
 #include "network/groups/OwnerObject.h"
@@ -994,6 +996,26 @@ void OwnShuntsAsShuntRecordsHold(TPowerSystem& ps, bool epc) {
   }
 }
 
+// The transformer ratio of a converter as an EPC record holds it: its DC kV over its AC kV,
+// both singles; a ratio that no such quotient gives reads back as the nearest one.
+double RatioAsSingleQuotient(double base, double ratio) {
+  const auto ac = static_cast<float>(base);
+  const auto held = static_cast<float>(ratio);
+  if (ac == 0 || !std::isfinite(held)) return ratio;
+  float nearest = held;
+  double apart = std::numeric_limits<double>::infinity();
+  float kv = static_cast<float>(base * ratio);
+  for (int k = 0; k < 32; ++k) kv = std::nextafter(kv, 0.0F);
+  for (int k = 0; k < 64; ++k, kv = std::nextafter(kv, std::numeric_limits<float>::max())) {
+    const float q = kv / ac;
+    if (std::fabs(static_cast<double>(q) - held) < apart) {
+      apart = std::fabs(static_cast<double>(q) - held);
+      nearest = q;
+    }
+  }
+  return nearest;
+}
+
 // The differences of two snapshots, at most Shown of them named.
 std::string Differences(const TSnapshot& written, const TSnapshot& read, int& count) {
   std::ostringstream text;
@@ -1074,6 +1096,20 @@ void MagnetizingAsEndShunts(TPowerSystem& ps) {
 }
 
 // ---- Solutions ----
+
+// The MW and Mvar (per unit) entering every branch at its from and at its to end, keyed by
+// the branch (as the snapshots key it) and whether it is closed.
+std::map<std::string, std::array<double, 4>> BranchFlows(TPowerSystem& ps, bool byNumbers) {
+  std::map<std::string, std::array<double, 4>> flows;
+  for (TTRLine* line = ps.FirstBranch(); line; line = line->NextBranch()) {
+    if (!line->GetFromBus() || !line->GetToBus()) continue;
+    std::array<double, 4> f{};
+    line->ComputeFlowAtBus(line->GetFromBus(), f[0], false, f[1]);
+    line->ComputeFlowAtBus(line->GetToBus(), f[2], false, f[3]);
+    flows[ObjectKey(*line, byNumbers) + (line->IsClosed() ? "" : " (open)")] = f;
+  }
+  return flows;
+}
 
 // The complex voltage of every bus, solved with every control.
 std::map<int, std::complex<double>> Solve(TPowerSystem& ps) {
@@ -1184,9 +1220,28 @@ void WriterRoundTripTest::CheckRow(const TRow& row) {
   }
   // An EPC record of an LTC (type 2) names the bus it regulates: one without a regulated bus
   // is read as a fixed transformer, off automatic control; a two-winding record holds the
-  // transformer's line charging and closed line shunts in its magnetizing admittance (counted
-  // lines of the save).
+  // transformer's line charging and closed line shunts in its magnetizing admittance; a
+  // three-winding record's winding ratios are read to 4 decimals, the transformer keeping its
+  // taps as the record gives them; a DC converter's transformer ratio is the quotient of two
+  // singles (counted lines of the save).
   if (family == TFamily::EPC) {
+    for (const auto& t : written->ThreeWindingXFs()) {
+      const T3WXFormerData data = t->Data();
+      for (TTRLine* w : {t->GetPrimary(), t->GetSecondary(), t->GetTertiary()})
+        if (w && w->GetTap() != 0) w->SetTap(std::nearbyint(w->GetTap() * 10000) / 10000);
+      t->MutableData() = data;
+    }
+    for (TDCLine* dc : written->DCLines())
+      for (const int end : {KyDCRectifier, KyDCInverter})
+        dc->SetRatio(end, RatioAsSingleQuotient(dc->GetBaseAC(end), dc->GetRatio(end)));
+    for (int r = 0; r < written->MTDCRecords().Count(); ++r) {
+      const TMultiTerminalDC& record = *written->MTDCRecords().GetItem(r);
+      for (int i = 0; i < record.Converters().Count(); ++i) {
+        TMTDCConverter& converter = *record.Converters().GetItem(i);
+        if (converter.GetRatio() != 1)
+          converter.SetRatio(RatioAsSingleQuotient(converter.GetBaseAC(), converter.GetRatio()));
+      }
+    }
     for (TTRLine* line = written->FirstBranch(); line; line = line->NextBranch()) {
       TXFormer* xf = line->XFData();
       if (!xf) continue;
@@ -1433,6 +1488,27 @@ void WriterRoundTripTest::CheckRow(const TRow& row) {
     }
   }
   EXPECT_LE(worst, 1e-8) << "bus " << worstBus;
+  // Every branch carries the flows at its ends of the case written: a value no field shows
+  // (which end a shunt sits at, which of two parallel circuits has which impedance) moves them
+  // where the bus voltages may not move.
+  const std::map<std::string, std::array<double, 4>> flowsWritten = BranchFlows(*written, family != TFamily::IPF);
+  const std::map<std::string, std::array<double, 4>> flowsRead = BranchFlows(*read, family != TFamily::IPF);
+  EXPECT_EQ(flowsRead.size(), flowsWritten.size());
+  double flowApart = 0;
+  std::string flowWorst;
+  for (const auto& [key, flows] : flowsWritten) {
+    const auto found = flowsRead.find(key);
+    if (found == flowsRead.end()) {
+      ADD_FAILURE() << "branch " << key << " is missing from the case read back";
+      continue;
+    }
+    for (std::size_t k = 0; k < flows.size(); ++k)
+      if (std::abs(found->second[k] - flows[k]) > flowApart) {
+        flowApart = std::abs(found->second[k] - flows[k]);
+        flowWorst = key;
+      }
+  }
+  EXPECT_LE(flowApart, 1e-7) << "the flows of branch " << flowWorst;
   EXPECT_EQ(solved.size(), expected.size());
   // The case a native version before several shunts a bus holds (merged, and read with the
   // version's values) keeps the physics of the case: it solves as the case itself with the
@@ -1689,6 +1765,13 @@ std::vector<TRow> NotHeldRows() {
       {kComposite, 46, false,
        "EPC: the tap limits and control of the secondary and tertiary windings of 1 three-winding transformer were "
        "not written (the record holds the primary's only)"},
+      {kIeee14Gridcal, 46, false,
+       "EPC: 2 windings of three-winding transformers have a ratio of more than 4 decimals, read back rounded to 4 "
+       "(the record's winding ratios are read to 4 decimals)"},
+      {kIeee14Gridcal, 46, false,
+       "EPC: the transformer ratios of 2 DC converters were written as the nearest quotient of their DC and AC kV "
+       "(the record holds the ratio as that quotient of two singles)"},
+      {kIeee14Gridcal, 46, false, "EPC: the names of 2 DC lines were not written (the format's DC records hold none)"},
   };
 }
 
@@ -1827,19 +1910,11 @@ struct TPublicOpen {
 };
 
 const TPublicOpen kPublicOpen[] = {
-    {"up to 2 fields differ: Branch LineTap 1.03233 -> 1.0323, Branch LineTap 1.01495 -> "
-     "1.015 (the windings of a three-winding transformer whose nominal kV differ from their "
-     "buses'); the solution moves up to 8e-05 pu",
-     "ieee14_v35_gridcal_type30 ieee14_v35_gridcal_type31 ieee14_v35_gridcal_type32 "
-     "ieee14_v35_gridcal_type46 ieee14_v35_gridcal_type8"},
     {"an LTC whose regulation limits are 0 and 15 pu (37 to 9001) reads back as an Mvar "
      "transformer without a regulated bus: up to 2 fields differ: Transformer LineXFType LTC "
      "-> Mvar, Transformer XFRegBus 37 -> 0",
      "ieee300cdf_type10 ieee300cdf_type13 ieee300cdf_type14 ieee300cdf_type15 "
      "ieee300cdf_type23 ieee300cdf_type4 ieee300cdf_type5 ieee300cdf_type6 ieee300cdf_type7"},
-    {"a bus's own shunt is written as a shunt record and read back as a shunt of the bus: up "
-     "to 380 fields differ: Bus BusB:1 325 -> 0, Bus BusG:1 0.14 -> 0",
-     "ieee300cdf_type30 ieee300cdf_type31 ieee300cdf_type32 ieee300cdf_type46 ieee300cdf_type8"},
     {"the LTC whose regulation limits are 0 and 15 pu (37 to 9001) holds 7.5 pu in the case "
      "the deck holds and in the case read back (a regulator card holds no band: the reader makes "
      "one 0.005 pu either side of the middle its BT card gives), and neither solves (loads cut "
