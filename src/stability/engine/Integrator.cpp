@@ -54,6 +54,7 @@ void TTxIntegrationObject::RegisterStates(TTxIObject* model, int count, int& fir
   }
   activeKnown_ = false;
   modelsWithoutMemory_ = -1;
+  stepCompletersKnown_ = false;
   carriedValid_ = false;
   first = stateCount_ + 1;
   stateCount_ += count;
@@ -163,6 +164,8 @@ void TTxIntegrationObject::Clear() {
   hasOutputDerivatives_ = false;
   models_.clear();
   modelsWithoutMemory_ = -1;
+  stepCompleters_.clear();
+  stepCompletersKnown_ = false;
   carriedValid_ = false;
   batchAt_.clear();
   inBatch_.clear();
@@ -418,7 +421,13 @@ bool TTxIntegrationObject::IntegrateStep(TTxTime& time, std::int32_t h, int& cod
       break;
   }
 
-  for (TTxIObject* m : models_) m->StepCompleted(time, States);
+  if (!stepCompletersKnown_) {
+    stepCompleters_.clear();
+    for (TTxIObject* m : models_)
+      if (m->CompletesSteps()) stepCompleters_.push_back(m);
+    stepCompletersKnown_ = true;
+  }
+  for (TTxIObject* m : stepCompleters_) m->StepCompleted(time, States);
   if (owner_ != nullptr) owner_->EndStep(time, hs);
 
   if (f >= 1) {
