@@ -143,6 +143,9 @@ class TTxGenericSynchMachineModel : public TTxGenericMachineModel {
   double FieldValue(int fieldType, int index) const override;
 
   void UpdateNortonAdmittance() override;
+  // The synchronous machines have no algebraic states to update (a type that takes some
+  // answers true again).
+  bool UpdatesAlgebraicStates() const override { return false; }
   // A synchronous machine's Norton admittance moves only with UpdateNortonAdmittance.
   void CheckAdmittanceChange(bool&, TComplex&) final {}
   bool ChecksAdmittance() const final { return false; }

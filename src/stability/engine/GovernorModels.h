@@ -372,6 +372,7 @@ class TTxDEGOVGovernor : public TTxGovernorModel {
  public:
   KY_TX_GOVERNOR_KIND(TTxGovernorModel)
   void StepCompleted(const TTxTime& time, const TKyDVector& x) override;
+  bool CompletesSteps() const override { return true; }
 
   float Tmax = 0, Tmin = 0;
   TTxPolyIntegrationObject ControlBox = Block("Control Box");
@@ -453,6 +454,7 @@ class TTxGGOV1Governor : public TTxGovernorModel {
   // The supervisory load controller's set point Pe0 moves with the load reference.
   bool MoveSetpoint(double pm) override;
   void StepCompleted(const TTxTime& time, const TKyDVector& x) override;
+  bool CompletesSteps() const override { return true; }
 
   std::int32_t Rselect = 0, Flag = 0;
   float R = 0, R11 = 0, InvTpelec = 0, Maxerr = 0, Minerr = 0, Kpgov = 0, Kigov = 0, Vmax = 0, Vmin = 0, InvTact = 0,
@@ -534,6 +536,7 @@ class TTxGasTurbineGovernor : public TTxGovernorModel {
   // The speed controller's output in the steady state of the power pm (machine base).
   double SpeedControlOutputFor(double pm) const;
   void StepCompleted(const TTxTime& time, const TKyDVector& x) override;
+  bool CompletesSteps() const override { return true; }
   double StateValue(int index, bool& valid) const override;
 
   float InvTcd = 0, Trate = 0, Max = 0, Min = 0, K3 = 0, A = 0, InvB = 0, C = 0, InvTauF = 0, Kf = 0, InvT4 = 0,

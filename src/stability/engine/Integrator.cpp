@@ -54,6 +54,7 @@ void TTxIntegrationObject::RegisterStates(TTxIObject* model, int count, int& fir
   }
   activeKnown_ = false;
   modelsWithoutMemory_ = -1;
+  stepCompletersKnown_ = false;
   carriedValid_ = false;
   first = stateCount_ + 1;
   stateCount_ += count;
@@ -162,7 +163,10 @@ void TTxIntegrationObject::Clear() {
   limitedSorted_ = algebraicSorted_ = true;
   hasOutputDerivatives_ = false;
   models_.clear();
+  updaters_.clear();
   modelsWithoutMemory_ = -1;
+  stepCompleters_.clear();
+  stepCompletersKnown_ = false;
   carriedValid_ = false;
   batchAt_.clear();
   inBatch_.clear();
@@ -192,6 +196,10 @@ int TTxIntegrationObject::EvaluateDerivatives(TKyDVector& dx, TKyDVector& x, con
   const std::uint64_t changes = TTxGenericObject::EnabledChangeCount();
   const bool known = activeKnown_ && activeChanges_ == changes && active_.size() == models_.size();
   active_.resize(models_.size());
+  if (updaters_.size() != models_.size()) {
+    updaters_.resize(models_.size());
+    for (std::size_t k = 0; k < models_.size(); ++k) updaters_[k] = models_[k]->UpdatesAlgebraicStates() ? 1 : 0;
+  }
   const bool batched = batchAt_.size() == models_.size();
   for (std::size_t k = 0; k < models_.size(); ++k) {
     if (error != 0) break;
@@ -203,7 +211,7 @@ int TTxIntegrationObject::EvaluateDerivatives(TKyDVector& dx, TKyDVector& x, con
       continue;
     }
     if (!known || TTxGenericObject::EnabledChangeCount() != changes) active_[k] = models_[k]->IsActive() ? 1 : 0;
-    if (active_[k] != 0) error = models_[k]->UpdateAlgebraicStates(x, algebraic);
+    if (active_[k] != 0 && updaters_[k] != 0) error = models_[k]->UpdateAlgebraicStates(x, algebraic);
   }
   activeKnown_ = error == 0 && TTxGenericObject::EnabledChangeCount() == changes;
   activeChanges_ = changes;
@@ -418,7 +426,13 @@ bool TTxIntegrationObject::IntegrateStep(TTxTime& time, std::int32_t h, int& cod
       break;
   }
 
-  for (TTxIObject* m : models_) m->StepCompleted(time, States);
+  if (!stepCompletersKnown_) {
+    stepCompleters_.clear();
+    for (TTxIObject* m : models_)
+      if (m->CompletesSteps()) stepCompleters_.push_back(m);
+    stepCompletersKnown_ = true;
+  }
+  for (TTxIObject* m : stepCompleters_) m->StepCompleted(time, States);
   if (owner_ != nullptr) owner_->EndStep(time, hs);
 
   if (f >= 1) {

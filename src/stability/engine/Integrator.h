@@ -31,11 +31,17 @@ class TTxIObject {
   virtual bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly);
   virtual bool InitializeSecondStage(TTxIntegrationObject*, TTxMessages&, bool) { return true; }
   virtual int UpdateAlgebraicStates(TKyDVector&, const TKyBVector&) { return 0; }
+  // False for a model that keeps the default UpdateAlgebraicStates (it does nothing): the
+  // integrator's passes then skip the call.
+  virtual bool UpdatesAlgebraicStates() const { return true; }
   virtual int ComputeDerivatives(TKyDVector&) { return 0; }
   virtual std::uint8_t ApplyLimit(int, TKyDVector&) { return 0; }
   virtual int FirstStateIndex() const { return 0; }
   virtual int LastStateIndex() const { return 0; }
+  // After every step, with the step's final states. A model that overrides it answers true
+  // in CompletesSteps: the integrator calls it on those models alone.
   virtual void StepCompleted(const TTxTime&, const TKyDVector&) {}
+  virtual bool CompletesSteps() const { return false; }
   // The model's two derivative passes write what follows from the states, the network and
   // the time alone (caches of them included), so that a pass made again at the same point
   // changes nothing: the first stage of a step may then take the derivatives the last
@@ -176,6 +182,11 @@ class TTxIntegrationObject {
   std::uint64_t carriedChanges_ = 0;
   std::uint64_t carriedInputs_ = 0;
   int modelsWithoutMemory_ = -1;  // 1 every model evaluates without memory, 0 not, -1 not asked yet
+  // The models that complete steps, in their order, and by model whether it updates
+  // algebraic states; both taken again once a model registered.
+  std::vector<TTxIObject*> stepCompleters_;
+  bool stepCompletersKnown_ = false;
+  std::vector<std::uint8_t> updaters_;
 };
 
 // The integrator's owner: solves the network and does the work around each step.

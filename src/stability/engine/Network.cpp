@@ -389,10 +389,18 @@ void TTxNetwork::RefreshMachineTable() {
   machineSlots_.clear();
   slotStart_.assign(deviceBuses_.size() + 1, 0);
   busTabled_.assign(deviceBuses_.size(), 0);
+  busEnergised_.assign(deviceBuses_.size(), 0);
+  injectorStart_.assign(deviceBuses_.size() + 1, 0);
+  injectors_.clear();
   slotIntegrator_ = nullptr;
   slotStatesNeeded_ = 0;
   for (std::size_t k = 0; k < deviceBuses_.size(); ++k) {
     const TDeviceBus& d = deviceBuses_[k];
+    busEnergised_[k] = Energised(d.Bus) ? 1 : 0;
+    injectorStart_[k] = static_cast<std::int32_t>(injectors_.size());
+    if (d.GeneratorsMayInject)
+      for (const TTxGenObject* gen : d.Bus->Generators())
+        if (gen->GetEnabled() && gen->Machine() == nullptr) injectors_.push_back(gen);
     const std::size_t first = machineSlots_.size();
     slotStart_[k] = static_cast<std::int32_t>(first);
     bool tabled = !d.MotorLoads;
@@ -428,6 +436,7 @@ void TTxNetwork::RefreshMachineTable() {
     busTabled_[k] = tabled ? 1 : 0;
   }
   slotStart_[deviceBuses_.size()] = static_cast<std::int32_t>(machineSlots_.size());
+  injectorStart_[deviceBuses_.size()] = static_cast<std::int32_t>(injectors_.size());
 }
 
 const double* TTxNetwork::TableStates() const {
@@ -473,7 +482,7 @@ void TTxNetwork::ComputeInjections(std::vector<TComplex>& v, bool direct) {
       continue;
     }
     const TTxBusObject* bus = d.Bus;
-    if (!Energised(bus)) {
+    if (busEnergised_[k] == 0) {
       if (!direct) busInjections_[d.Row] = v[d.Row];
       continue;
     }
@@ -510,12 +519,12 @@ void TTxNetwork::ComputeInjections(std::vector<TComplex>& v, bool direct) {
       busSources_[d.Row] = TComplex{sourceRe, sourceIm};
     }
     if (!direct) {
-      if (d.GeneratorsMayInject)
-        for (const TTxGenObject* gen : bus->Generators()) {
-          double ir = 0.0;
-          double ii = 0.0;
-          if (gen->DrawsInjectionCurrent() && gen->InjectionCurrent(ir, ii)) t = ComplexAddParts(t, ir, ii);
-        }
+      for (std::int32_t g = injectorStart_[k]; g < injectorStart_[k + 1]; ++g) {
+        const TTxGenObject* gen = injectors_[static_cast<std::size_t>(g)];
+        double ir = 0.0;
+        double ii = 0.0;
+        if (gen->DrawsInjectionCurrent() && gen->InjectionCurrent(ir, ii)) t = ComplexAddParts(t, ir, ii);
+      }
       double ir = 0.0;
       double ii = 0.0;
       if (d.LoadsMayDraw && bus->LoadCurrentInjection(ir, ii)) t = ComplexSubParts(t, ir, ii);

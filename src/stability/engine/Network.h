@@ -186,6 +186,13 @@ class TTxNetwork {
   // the bus is in the table.
   std::vector<std::int32_t> slotStart_;
   std::vector<std::uint8_t> busTabled_;
+  // Gathered with the table, by device bus: whether the bus is energised (in service and not
+  // of fixed voltage), and the generators listed there in service without a machine, in list
+  // order (one more entry of injectorStart_ closes the last bus's range): those alone may
+  // draw an injection current.
+  std::vector<std::uint8_t> busEnergised_;
+  std::vector<std::int32_t> injectorStart_;
+  std::vector<const TTxGenObject*> injectors_;
   const TTxIntegrationObject* slotIntegrator_ = nullptr;
   int slotStatesNeeded_ = 0;
   bool slotsKnown_ = false;

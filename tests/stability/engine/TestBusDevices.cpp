@@ -3,7 +3,9 @@
 // state of loads and lines, and the state records the engine writes for the case side.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "foundation/KyStream.h"
 #include "stability/engine/LoadModels.h"
@@ -306,6 +308,41 @@ TEST(TxBusDevicesTest, ABusSumsItsDevicesInServiceAndItsJacobianIsTheirCurrentsD
     EXPECT_NEAR(j.IrVi, di.Re, 1e-5);
     EXPECT_NEAR(j.IiVi, di.Im, 1e-5);
   }
+}
+
+// The network's mismatch at bus 2 takes the machineless unit's injection current once the
+// unit is switched in, follows each switching of it and of its bus, and takes it again once
+// both are back: the difference with the unit out is its current at the bus voltage.
+TEST(TxBusDevicesTest, TheMismatchFollowsAMachinelessUnitAndItsBusSwitched) {
+  TTxSolutionObject engine(nullptr);
+  ASSERT_TRUE(test::ReadStream(engine, DeviceBusStream())) << engine.ErrorText();
+  TTxPowerSystem& ps = engine.PowerSystemOf();
+  TTxBusObject& bus = *ps.BusByNumber(2);
+  TTxGenObject& gen = *ps.FindGenerator(2, "1");
+  ASSERT_TRUE(gen.DrawsInjectionCurrent());
+  std::size_t row = 0;
+  while (ps.BusByIndex(static_cast<int>(row) + 1) != &bus) ++row;
+  bus.SetVoltage(ComplexFromPolar(0.97, -0.05));
+  std::vector<TComplex> m;
+  auto atBus = [&] {
+    ps.Network->ComputeMismatch(m);
+    return m[row];
+  };
+  double gr = 0.0, gi = 0.0;
+  ASSERT_TRUE(gen.InjectionCurrent(gr, gi));
+  ASSERT_GT(std::hypot(gr, gi), 0.1);
+  gen.SetEnabled(false);
+  const TComplex without = atBus();
+  gen.SetEnabled(true);
+  const TComplex with = atBus();
+  EXPECT_NEAR(with.Re - without.Re, gr, 1e-12);
+  EXPECT_NEAR(with.Im - without.Im, gi, 1e-12);
+  bus.SetEnabled(false);
+  EXPECT_EQ(ComplexAbs(atBus()), 0.0) << "a bus out of service has no mismatch";
+  bus.SetEnabled(true);
+  const TComplex again = atBus();
+  EXPECT_EQ(again.Re, with.Re);
+  EXPECT_EQ(again.Im, with.Im);
 }
 
 }  // namespace

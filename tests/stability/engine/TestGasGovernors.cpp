@@ -172,6 +172,39 @@ TEST(TxGasGovernorTest, GastSettlesOnItsClosedForm) {
   }
 }
 
+// The governors with transport delays take every completed step of a run into their delay
+// buffers: the newest point of each is the run's end, under every integration method.
+TEST(TxGasGovernorTest, DelaysTakeEveryCompletedStep) {
+  using TDelays = std::function<std::vector<const TTxDelayBlock*>(TTxGovernorEngine&)>;
+  struct TRow {
+    const char* Name;
+    TTxGovernorRecord Governor;
+    TDelays Delays;
+  };
+  const TRow rows[] = {
+      {"DEGOV", Record(3004, {0.03F, 0, 0.8F, 18, 0, 0.1F, 0, 0.015F, 1, -0.1F}),
+       [](TTxGovernorEngine& e) -> std::vector<const TTxDelayBlock*> { return {&e.As<TTxDEGOVGovernor>().Delay}; }},
+      {"GGOV1", Ggov1(),
+       [](TTxGovernorEngine& e) -> std::vector<const TTxDelayBlock*> { return {&e.As<TTxGGOV1Governor>().Delay}; }},
+      {"GAST2A", Gast2a(),
+       [](TTxGovernorEngine& e) -> std::vector<const TTxDelayBlock*> {
+         auto& g = e.As<TTxGasTurbineGovernor>();
+         return {&g.Transport, &g.Combustion, &g.Exhaust};
+       }},
+  };
+  for (const TRow& row : rows)
+    for (const std::uint8_t method : {0, 1, 2}) {
+      SCOPED_TRACE(std::string(row.Name) + " method " + std::to_string(method));
+      TTxGovernorEngine e(CaseOf(row.Governor), method);
+      ASSERT_TRUE(e.Ok);
+      e.RunTo(0.05);
+      for (const TTxDelayBlock* delay : row.Delays(e)) {
+        ASSERT_FALSE(delay->IsEmpty());
+        EXPECT_TRUE(delay->Points().back().Time == TimeFromSeconds(0.05));
+      }
+    }
+}
+
 // The edge cases of the models, one row each.
 TEST(TxGasGovernorTest, EdgeCases) {
   struct TRow {

@@ -47,6 +47,7 @@ class TLinearModel : public TTxIObject {
   int FirstStateIndex() const override { return first_; }
   int LastStateIndex() const override { return last_; }
   void StepCompleted(const TTxTime&, const TKyDVector&) override { ++stepsCompleted; }
+  bool CompletesSteps() const override { return true; }
   bool EvaluatesWithoutMemory() const override { return withoutMemory; }
 
   bool withoutMemory = false;
@@ -245,6 +246,21 @@ TEST(TxIntegratorTest, StepEdgeCases) {
          EXPECT_DOUBLE_EQ(owner.Integrator().GetState(1), 1.0 - 0.05);
          EXPECT_EQ(owner.solveTimes.size(), 1u);
          EXPECT_EQ(model.stepsCompleted, 1) << "models still hear of the step";
+       }},
+      {"A model registered after a step hears of the steps that follow, as the ones before it do",
+       [] {
+         TOwner owner;
+         TLinearModel first({{-1.0}}, {1.0});
+         TLinearModel later({{-1.0}}, {1.0});
+         TTxMessages log;
+         first.Initialize(&owner.Integrator(), log, false);
+         TTxTime t;
+         int code = 0;
+         ASSERT_TRUE(owner.Integrator().IntegrateStep(t, 1000, code));
+         later.Initialize(&owner.Integrator(), log, false);
+         ASSERT_TRUE(owner.Integrator().IntegrateStep(t, 1000, code));
+         EXPECT_EQ(first.stepsCompleted, 2);
+         EXPECT_EQ(later.stepsCompleted, 1);
        }},
       {"A model error becomes 1000 + n and stops the other models' derivative calls",
        [] {
