@@ -28,6 +28,7 @@
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFCorrection.h"
+#include "network/branches/XFOlderBlock.h"
 #include "files/CaseInitialScript.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
@@ -65,6 +66,7 @@
 #include "objects/SupplementalData.h"
 #include "options/ApplicationOptions.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SolutionOptions.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -863,10 +865,19 @@ bool WriteBranches(TNativeCaseWriteContext& c) {
   std::size_t nameplates = 0;
   std::size_t sensitivities = 0;
   std::size_t regulated = 0;
+  std::size_t retyped = 0;
   for (const TTRLine* line = c.Case.FirstBranch(); line; line = line->NextBranch()) {
     branches.push_back(line);
     const TXFormer* xf = line->XFData();
     if (!xf) continue;
+    // A version without the control type reads it from the limits of the transformer block
+    // (those of an Mvar transformer written in MW and Mvar).
+    if (c.Version < KyBranchVersionControlType && KyBranchRecordHoldsXFBlock(line->GetXFType(), c.Version)) {
+      const double unit = line->GetXFType() == KyXFTypeMvar ? GetSBase() : 1;
+      if (KyXFTypeOfOlderBlock(xf->GetTapMax(), xf->GetTapMin(), static_cast<float>(xf->GetRegMax() * unit),
+                               static_cast<float>(xf->GetRegMin() * unit)) != line->GetXFType())
+        ++retyped;
+    }
     // A version without the control state reads a tap changer's sensitivity as it starts.
     if (c.Version < KyBranchVersionControlState && line->GetFromBus() && line->GetToBus() &&
         xf->GetSensitivity() != xf->InitialSensitivity(xf->GetRegBus() ? xf->GetRegBus()->GetBusNum() : 0,
@@ -894,6 +905,12 @@ bool WriteBranches(TNativeCaseWriteContext& c) {
              "transformers without automatic control");
   LogNotKept(c, "The fixed taps and nominal kV other than their buses'", nameplates, "transformer", "transformers");
   LogNotKept(c, "The tap sensitivities", sensitivities, "transformer", "transformers");
+  if (retyped > 0)
+    LogSaveLine(c, (retyped == 1 ? std::string("The control type of 1 transformer was")
+                                 : "The control types of " + std::to_string(retyped) + " transformers were") +
+                       " not written: the case file's version takes the type from the limits, which read back as "
+                       "another (a tap range above 1 a phase shifter, else a regulation limit outside 0 to 2 an Mvar "
+                       "transformer, else a regulation range of at most 1.001 an LTC, else a fixed transformer)");
   LogNotKept(c, "The regulated buses", regulated, "transformer without automatic control",
              "transformers without automatic control");
   // Before the transformer block held it, the magnetizing admittance travelled in the

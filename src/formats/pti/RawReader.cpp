@@ -1194,7 +1194,7 @@ void TRawReader::ReadTransformerAdjustments() {
     branch->SetIsTransformer(true);
     TXFormer* xf = branch->XFData();
     if (!xf) continue;
-    const std::int16_t type = std::fabs(rma - rmi) > 1 ? KyXFTypePhase : (vma - vmi <= 1.001 ? KyXFTypeLTC : KyXFTypeMvar);
+    const std::int16_t type = RawAdjustmentControlType(rma, rmi, vma, vmi);
     branch->SetXFType(type);
     xf->SetTapMax(static_cast<float>(rma));
     xf->SetTapMin(static_cast<float>(rmi));

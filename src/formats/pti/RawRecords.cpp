@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/TextToNumber.h"
+#include "network/branches/TRLine.h"
 
 namespace ky::pti {
 
@@ -106,6 +107,11 @@ void RepairQuotedTwoCharID(std::string& text) {
   } else if (text[q + 2] == '\'' && text[q + 3] == '\'') {
     text.insert(q + 2, 1, '\'');
   }
+}
+
+std::int16_t RawAdjustmentControlType(double rma, double rmi, double vma, double vmi) {
+  if (std::fabs(rma - rmi) > 1) return KyXFTypePhase;
+  return vma - vmi <= 1.001 ? KyXFTypeLTC : KyXFTypeMvar;
 }
 
 std::string RealText(double value, int width, int decimals) {

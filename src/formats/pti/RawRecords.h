@@ -47,6 +47,12 @@ std::string TwoCharID(std::string_view text, std::string_view def);
 // two-character identifier that holds a single quote.
 void RepairQuotedTwoCharID(std::string& text);
 
+// The control type (KyXFType...) a transformer adjustment record of the revisions before 27
+// gives its transformer, which the record states by its limits alone: a phase shifter when
+// the tap limits RMA and RMI lie more than 1 apart, else an LTC when the regulation limits VMA
+// and VMI lie at most 1.001 apart, else an Mvar transformer.
+std::int16_t RawAdjustmentControlType(double rma, double rmi, double vma, double vmi);
+
 // ---- Text forms of the PTI writers ----
 
 // A real in fixed-point form with '.', right-aligned in Width (a longer text is whole); a

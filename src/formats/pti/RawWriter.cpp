@@ -604,24 +604,43 @@ float StepReadBack(const TControlValues& v) {
   return static_cast<float>(v.Ntp > 1 ? range / (v.Ntp - 1) : range);
 }
 
+// The limits of a transformer adjustment record (revisions before 27) as written: a
+// regulation limit of 0 is the format's 1.1 or 0.9, and the minimum is at most the maximum.
+struct TAdjustmentLimits {
+  std::string Rma, Rmi, Vma, Vmi;
+};
+
+TAdjustmentLimits AdjustmentLimits(const TControlValues& control, int revision) {
+  TControlValues v = control;
+  if (v.Vma == 0) v.Vma = 1.1;
+  if (v.Vmi == 0) v.Vmi = 0.9;
+  if (v.Vmi > v.Vma) v.Vmi = v.Vma;
+  const bool comma = revision == 26;
+  return {Real(v.Rma, 8, v.Drma), Real(v.Rmi, 8, v.Drmi), Real(v.Vma, 8, comma ? Decimals(v.Vma) : 5),
+          Real(v.Vmi, 8, comma ? Decimals(v.Vmi) : 5)};
+}
+
+// The control type a reader gives the transformer of an adjustment record from the limits
+// the record holds.
+std::int16_t ControlTypeReadBack(const TAdjustmentLimits& limits) {
+  const auto read = [](const std::string& text) { return WholeTextToReal(TrimBlankView(text)).value_or(0.0); };
+  return RawAdjustmentControlType(read(limits.Rma), read(limits.Rmi), read(limits.Vma), read(limits.Vmi));
+}
+
 void TRawWriter::TransformerAdjustments() {
   for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
     if (!b->IsInExternalSystem(filter_) || !b->IsTransformer()) continue;
     const int c = b->GetXFType();
     if (c != KyXFTypeLTC && c != KyXFTypeMvar && c != KyXFTypePhase) continue;
     const TXFormer* xf = b->XFData();
-    TControlValues v = ControlValues(*b, Base());
+    const TControlValues v = ControlValues(*b, Base());
     std::int32_t icont = v.Cont;
     if (xf->GetControlFlag(5) && xf->GetControlFlag(1)) icont = -icont;
-    if (v.Vma == 0) v.Vma = 1.1;
-    if (v.Vmi == 0) v.Vmi = 0.9;
-    if (v.Vmi > v.Vma) v.Vmi = v.Vma;
+    const TAdjustmentLimits limits = AdjustmentLimits(v, revision_);
     const std::string s = Sep();
-    const bool comma = revision_ == 26;
     Line(Int(b->GetFromBus()->GetBusNum(), 5) + s + Int(b->GetToBus()->GetBusNum(), 5) + s +
-         Id(LeftJustify(BranchCircuit(*b), 2)) + s + Int(icont, 6) + s + Real(v.Rma, 8, v.Drma) + s +
-         Real(v.Rmi, 8, v.Drmi) + s + Real(v.Vma, 8, comma ? Decimals(v.Vma) : 5) + s +
-         Real(v.Vmi, 8, comma ? Decimals(v.Vmi) : 5) + s + Real(xf->GetTapStep(), 8, 5) + s +
+         Id(LeftJustify(BranchCircuit(*b), 2)) + s + Int(icont, 6) + s + limits.Rma + s + limits.Rmi + s + limits.Vma +
+         s + limits.Vmi + s + Real(xf->GetTapStep(), 8, 5) + s +
          Int(xf->GetCorrectionTableNumber(), 2) + s + Int(xf->GetXFAuto() == 1 ? 1 : 0, 1) + s +
          Real(xf->GetRLDC(), 8, 5) + s + Real(WrittenXLDC(xf->GetXLDC()), 8, 5));
   }
@@ -1177,13 +1196,19 @@ void TRawWriter::LogWhatIsNotHeld() const {
   if (revision_ < 27) {
     // Only a transformer with tap control has an adjustment record; the others are read
     // back with the limits a new transformer gets, and without a regulated bus.
+    // An adjustment record states the control type by its limits alone.
     int fixedLimits = 0;
     int fixedRegulated = 0;
+    int retyped = 0;
     for (const TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
       const TXFormer* xf = b->XFData();
       if (!xf || !b->IsInExternalSystem(filter_)) continue;
       const int c = b->GetXFType();
-      if (c == KyXFTypeLTC || c == KyXFTypeMvar || c == KyXFTypePhase) continue;
+      if (c == KyXFTypeLTC || c == KyXFTypeMvar || c == KyXFTypePhase) {
+        if (b->IsTransformer() && ControlTypeReadBack(AdjustmentLimits(ControlValues(*b, Base()), revision_)) != c)
+          ++retyped;
+        continue;
+      }
       if (xf->GetTapMax() != static_cast<float>(KyXFDefaultTapMax) ||
           xf->GetTapMin() != static_cast<float>(KyXFDefaultTapMin) ||
           xf->GetRegMax() != static_cast<float>(KyXFDefaultRegMax) ||
@@ -1204,6 +1229,12 @@ void TRawWriter::LogWhatIsNotHeld() const {
            (fixedLimits == 1 ? " transformer" : " transformers") +
            " without tap control were not written (revisions before 27 hold them in transformer adjustment records, "
            "which transformers with tap control have)");
+    if (retyped > 0)
+      line((retyped == 1 ? "the control type of 1 transformer was" : "the control types of " + std::to_string(retyped) +
+                                                                        " transformers were") +
+           " not written: " + (retyped == 1 ? "its" : "their") +
+           " limits read back as another type (revisions before 27 give the type by the limits: a tap "
+           "range above 1 a phase shifter, else a regulation range of at most 1.001 an LTC, else an Mvar transformer)");
     if (fixedRegulated > 0)
       line("the regulated buses of " + std::to_string(fixedRegulated) +
            (fixedRegulated == 1 ? " transformer" : " transformers") +

@@ -25,6 +25,7 @@
 #include "network/branches/TRLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/XFCorrection.h"
+#include "network/branches/XFOlderBlock.h"
 #include "network/branches/XFormer.h"
 #include "objects/KyObjectText.h"
 #include "options/CTGOptions.h"
@@ -57,7 +58,7 @@ constexpr int kVersionNameplate = KyBranchVersionNameplate;
 constexpr int kVersionEconomicValues = KyBranchVersionEconomicValues;
 constexpr int kVersionOwnerPercentSingle = 93;
 constexpr int kVersionMoreRatings = 95;
-constexpr int kVersionControlType = 96;
+constexpr int kVersionControlType = KyBranchVersionControlType;
 constexpr int kVersionRegMarginalCost = 106;
 constexpr int kVersionOPFControlFlag = 111;
 constexpr int kVersionGEData = 123;
@@ -327,14 +328,7 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
 
     if (v < kVersionControlType) {
       // Older files carry no control type: it follows from the limits.
-      if (std::fabs(tapMax - tapMin) > 1)
-        type = KyXFTypePhase;
-      else if (regMin < 0 || regMin > 2 || regMax < 0 || regMax > 2)
-        type = KyXFTypeMvar;
-      else if (regMax - regMin <= 1.001)
-        type = KyXFTypeLTC;
-      else
-        type = KyXFTypeFixed;
+      type = KyXFTypeOfOlderBlock(tapMax, tapMin, regMax, regMin);
       if (type == KyXFTypeMvar) {
         const double base = GetSBase();
         if (base != 0) {

@@ -49,6 +49,7 @@
 #include "network/branches/LineShunts.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/XFOlderBlock.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -445,6 +446,25 @@ void AsRawTransformerRecordsHold(TPowerSystem& ps, int revision) {
     xf->SetTapMax(static_cast<float>(rma));
     xf->SetTapMin(static_cast<float>(rmi));
     if (star) continue;
+    if (revision < 27) {
+      // An adjustment record gives the control type by its limits (those of an Mvar
+      // transformer and a phase shifter in MW and Mvar): a tap range above 1 a phase
+      // shifter, else a regulation range of at most 1.001 an LTC, else an Mvar transformer.
+      const double written = c == KyXFTypeLTC ? 1 : GetSBase();
+      double vma = xf->GetRegMax() == 0 ? 0 : DoubleOfShortestSingle(xf->GetRegMax()) * written;
+      double vmi = xf->GetRegMin() == 0 ? 0 : DoubleOfShortestSingle(xf->GetRegMin()) * written;
+      if (vma == 0) vma = 1.1;
+      if (vmi == 0) vmi = 0.9;
+      if (vmi > vma) vmi = vma;
+      const int type = std::fabs(rma - rmi) > 1 ? KyXFTypePhase : vma - vmi <= 1.001 ? KyXFTypeLTC : KyXFTypeMvar;
+      if (type != c) {
+        const double read = type == KyXFTypeLTC ? 1 : GetSBase();
+        line->SetXFType(static_cast<std::int16_t>(type));
+        xf->SetRegMax(static_cast<float>(vma / read));
+        xf->SetRegMin(static_cast<float>(vmi / read));
+        continue;
+      }
+    }
     if (xf->GetRegMax() == 0) xf->SetRegMax(1.1F);
     if (xf->GetRegMin() == 0) xf->SetRegMin(0.9F);
   }
@@ -1279,7 +1299,30 @@ void WriterRoundTripTest::CheckRow(const TRow& row) {
     for (TTRLine* line = written->FirstBranch(); line; line = line->NextBranch()) {
       TXFormer* xf = line->XFData();
       if (!xf) continue;
-      if (!KyBranchRecordHoldsXFBlock(line->GetXFType(), version)) {
+      // A version before the control type takes it from the block's limits (an Mvar
+      // transformer's in MW and Mvar): a tap range above 1 a phase shifter, else a regulation
+      // limit outside 0 to 2 an Mvar transformer, else a regulation range of at most 1.001 an
+      // LTC, else a fixed transformer.
+      const bool block = KyBranchRecordHoldsXFBlock(line->GetXFType(), version);
+      if (version < KyBranchVersionControlType && block) {
+        const int c = line->GetXFType();
+        const float base = GetSBase();
+        const float tapMax = xf->GetTapMax(), tapMin = xf->GetTapMin();
+        const float regMax = c == KyXFTypeMvar ? static_cast<float>(xf->GetRegMax() * static_cast<double>(base))
+                                               : xf->GetRegMax();
+        const float regMin = c == KyXFTypeMvar ? static_cast<float>(xf->GetRegMin() * static_cast<double>(base))
+                                               : xf->GetRegMin();
+        const int type = std::fabs(tapMax - tapMin) > 1                                       ? KyXFTypePhase
+                         : regMin < 0 || regMin > 2 || regMax < 0 || regMax > 2              ? KyXFTypeMvar
+                         : regMax - regMin <= 1.001                                          ? KyXFTypeLTC
+                                                                                             : KyXFTypeFixed;
+        if (type != c) {
+          line->SetXFType(static_cast<std::int16_t>(type));
+          xf->SetRegMax(type == KyXFTypeMvar ? static_cast<float>(regMax / static_cast<double>(base)) : regMax);
+          xf->SetRegMin(type == KyXFTypeMvar ? static_cast<float>(regMin / static_cast<double>(base)) : regMin);
+        }
+      }
+      if (!block) {
         xf->SetTapMax(static_cast<float>(KyXFDefaultTapMax));
         xf->SetTapMin(static_cast<float>(KyXFDefaultTapMin));
         xf->SetRegMax(static_cast<float>(KyXFDefaultRegMax));
@@ -1653,6 +1696,15 @@ std::vector<TRow> NotHeldRows() {
       {kIeee300, 4, false,
        "RAW revision 26: the regulated buses of 13 transformers without tap control were not written (revisions "
        "before 27 hold them in transformer adjustment records, which transformers with tap control have)"},
+      // An LTC regulating between 0 and 15 pu (37 to 9001) reads back as an Mvar transformer.
+      {kIeee300, 4, false,
+       "RAW revision 26: the control type of 1 transformer was not written: its limits read back as another type "
+       "(revisions before 27 give the type by the limits: a tap range above 1 a phase shifter, else a regulation "
+       "range of at most 1.001 an LTC, else an Mvar transformer)"},
+      {kIeee300, 23, false,
+       "The control type of 1 transformer was not written: the case file's version takes the type from the limits, "
+       "which read back as another (a tap range above 1 a phase shifter, else a regulation limit outside 0 to 2 an "
+       "Mvar transformer, else a regulation range of at most 1.001 an LTC, else a fixed transformer)"},
       {kIeee300, 3, false,
        "RAW revision 27: the tap steps of 7 transformers were written as numbers of tap positions, which give back "
        "the step that divides the tap range evenly (revisions from 27 hold the number of tap positions, not the "
@@ -1910,11 +1962,6 @@ struct TPublicOpen {
 };
 
 const TPublicOpen kPublicOpen[] = {
-    {"an LTC whose regulation limits are 0 and 15 pu (37 to 9001) reads back as an Mvar "
-     "transformer without a regulated bus: up to 2 fields differ: Transformer LineXFType LTC "
-     "-> Mvar, Transformer XFRegBus 37 -> 0",
-     "ieee300cdf_type10 ieee300cdf_type13 ieee300cdf_type14 ieee300cdf_type15 "
-     "ieee300cdf_type23 ieee300cdf_type4 ieee300cdf_type5 ieee300cdf_type6 ieee300cdf_type7"},
     {"the LTC whose regulation limits are 0 and 15 pu (37 to 9001) holds 7.5 pu in the case "
      "the deck holds and in the case read back (a regulator card holds no band: the reader makes "
      "one 0.005 pu either side of the middle its BT card gives), and neither solves (loads cut "
