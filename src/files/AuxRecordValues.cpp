@@ -320,7 +320,8 @@ std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, 
     if (!fault && asks && !wasRefused && KyFieldCapRec(field->FieldType).Kind == KyFieldKindInteger) {
       const std::optional<double> given = StrictRealText(value);
       const std::optional<double> shown = StrictRealText(TrimBlankView(PresentText(object, *field)));
-      fault = given && shown && *given != *shown;
+      fault = given && shown && *given != *shown &&
+              !object.ShowsTakenValueOtherwise(field->FieldType, field->Location, TrimBlankView(value));
       if (fault && passedOver) {
         logRefusal(p, reasonOf(p));
         fault = false;

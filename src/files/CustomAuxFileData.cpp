@@ -643,10 +643,13 @@ class TAuxReader {
         lacking_.clear();
       }
       const std::string what = DescribeKeys(cls, keys, values);
-      const std::string text = error.empty()
-                                   ? "Could not find " + what + LineRef(source_) + ": no " + cls.objectName() + " has " +
-                                         NamedKeyValues(keys, values)
-                                   : "Could not create " + what + ": " + error + LineRef(source_);
+      // (A list without the type's extra key fields, which some types need to tell their
+      // objects apart, says that rather than that no object has the key values.)
+      const std::string text = LacksExtraKeyField(cls, fields)
+                                   ? "Could not find " + what + LineRef(source_) + ": " + MissingKeyFieldsText(cls, fields)
+                               : !error.empty() ? "Could not create " + what + ": " + error + LineRef(source_)
+                                                : "Could not find " + what + LineRef(source_) + ": no " + cls.objectName() +
+                                                      " has " + NamedKeyValues(keys, values);
       // Declined once (No, No to All), the creations the section asks for after it are
       // declined too.
       if (modeBefore == KyCreateAsk && error == WideToUTF8(GetLogText("KyDataModel", "KYS_Log_Pastecanceledbyuser")))
@@ -1237,6 +1240,12 @@ std::string KeyNames(const std::vector<TKyFieldAddress>& set) {
 
 }  // namespace
 
+bool LacksExtraKeyField(const TKyObjectClass& cls, const TSGFieldList& fields) {
+  TKyKeyLayout keys;
+  if (!MatchKeyFields(cls, fields, keys) || keys.LookupKind == KyLookupLabel) return false;
+  return std::any_of(keys.ExtraKeyPositions.begin(), keys.ExtraKeyPositions.end(), [](int p) { return p < 0; });
+}
+
 bool HoldsPartOfKey(const TKyObjectClass& cls, const TSGFieldList& fields) {
   TKyKeyLayout keys;
   if (MatchKeyFields(cls, fields, keys)) return false;
@@ -1248,7 +1257,7 @@ bool HoldsPartOfKey(const TKyObjectClass& cls, const TSGFieldList& fields) {
 
 std::string MissingKeyFieldsText(const TKyObjectClass& cls, const TSGFieldList& fields) {
   TKyKeyLayout keys;
-  if (MatchKeyFields(cls, fields, keys)) return {};
+  if (MatchKeyFields(cls, fields, keys) && !LacksExtraKeyField(cls, fields)) return {};
   const std::vector<std::vector<TKyFieldAddress>> sets = KeySets(cls);
   std::string all;
   for (std::size_t k = 0; k < sets.size(); ++k)

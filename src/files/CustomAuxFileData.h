@@ -138,6 +138,11 @@ bool MatchKeyFields(const TKyObjectClass& cls, const TSGFieldList& fields, TKyKe
 // marks them ("ObjectType, BusNum, LoadID" of a load model). A part of a key names no
 // object, and never every object: each caller refuses it.
 std::string MissingKeyFieldsText(const TKyObjectClass& cls, const TSGFieldList& fields);
+// True when the list holds a key set but not every extra key field of the type (a coupling's
+// first branch without its second); false for a list with a label. The types whose objects
+// need them to be told apart find none so, and a record or statement that finds none says
+// what it lacks (MissingKeyFieldsText) rather than that no object has its key values.
+bool LacksExtraKeyField(const TKyObjectClass& cls, const TSGFieldList& fields);
 // True when the list holds a key field of the type's key sets (with its extra key fields) but
 // no whole key set.
 bool HoldsPartOfKey(const TKyObjectClass& cls, const TSGFieldList& fields);

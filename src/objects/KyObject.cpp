@@ -615,6 +615,8 @@ std::vector<std::string> TKyObject::NamesFindingNothing() const { return {}; }
 
 bool TKyObject::PassesOverRefusedFileValue(std::uint16_t, int, std::string_view) const { return false; }
 
+bool TKyObject::ShowsTakenValueOtherwise(std::uint16_t, int, std::string_view) const { return false; }
+
 TKyObject* TKyObject::GetFieldObjectInstance(std::uint16_t /*fieldType*/, int /*location*/) const {
   return nullptr;
 }

@@ -417,6 +417,10 @@ class TKyObject : public TKyPersistentObject,
   // over by the field's own rule (the rest of the record stands and the value is logged)
   // instead of refusing the record. False in the root.
   virtual bool PassesOverRefusedFileValue(std::uint16_t fieldType, int location, std::string_view value) const;
+  // True when the field takes the value and shows another by its own rule (a display option
+  // set's negative fill colour is its "no fill", shown as white): a record, statement or call
+  // that gives it is taken, not refused for what the field shows. False in the root.
+  virtual bool ShowsTakenValueOtherwise(std::uint16_t fieldType, int location, std::string_view value) const;
   // What keeps the object, as a record has just set its values, from being used as a whole
   // (a formula that does not compile over the variables the record defines): the reason, with
   // the field at fault in FieldType and Location; empty when it can be used. A record that

@@ -519,6 +519,9 @@ class TScriptDataAction final : public TScriptCommandClass {
     }
     errorText = (create_ ? "could not create the " : "could not find the ") + cls->objectName() +
                 " object " + arguments[2] + (error.empty() ? "." : ": " + error);
+    // A list without the type's extra key fields names no one object: it says what it lacks.
+    if (LacksExtraKeyField(*cls, fields))
+      errorText = "names objects by a part of their key: " + MissingKeyFieldsText(*cls, fields) + ".";
     errorText = ScriptActionPrefix(objectName()) + errorText;
     return false;
   }

@@ -401,6 +401,11 @@ TEST_F(AutomationTest, ChangesTakeWholeNumbersInAnyFormAndRefuseWhatTheScriptWor
        "keeps its value."},
       {"a NUL after a number", "Bus", {"BusNum", "ZoneNum"}, {"2", std::string("3\0", 2)},
        "ChangeParameters: Bus record, ZoneNum: \"3\\x00\" is not a number."},
+      {"a key without the extra key fields", "MutualImpedance", {"BusNum", "BusNum:1", "LineCircuit", "LineR"},
+       {"1", "2", "1", "0.1"},
+       "ChangeParameters: The input data does not adequately define each object: the field list holds BusNum, "
+       "BusNum:1, LineCircuit but not BusNum:2, BusNum:3, LineCircuit:1 of the key fields BusNum, BusNum:1, "
+       "LineCircuit, BusNum:2, BusNum:3, LineCircuit:1 that name one MutualImpedance object."},
   };
   for (const auto& row : refused) {
     SCOPED_TRACE(row.What);
@@ -414,6 +419,24 @@ TEST_F(AutomationTest, ChangesTakeWholeNumbersInAnyFormAndRefuseWhatTheScriptWor
     EXPECT_EQ(Error("ChangeParametersSingleElement", {S("Bus"), Texts({"BusNum", "ZoneNum"}), Texts({key, zone})}), "");
     EXPECT_EQ(TrimBlank(field("Bus", {"BusNum", "ZoneNum"}, {"2"})), taken);
   }
+}
+
+// A display option set's negative fill colour is its "no fill": a change takes it without a
+// word, and the set shows the fill off, its colour white.
+TEST_F(AutomationTest, ANegativeFillColourOfADisplaySetTurnsItsFillOff) {
+  OpenThreeBuses();
+  ASSERT_EQ(Error("RunScriptCommand", {S("CreateData(KyFormOptions, [OOName, SOFillColor], [\"Fill\", 255])")}), "");
+  const auto fill = [&] {
+    const V out = Call("GetParametersSingleElement",
+                       {S("KyFormOptions"), Texts({"OOName", "SOFillColor", "SOUseFillColor:1"}), Texts({"Fill", "", ""})});
+    return out.Count() > 1 ? TrimBlank(out.At(1).At(1).TextValue()) + " " + TrimBlank(out.At(1).At(2).TextValue())
+                           : std::string("<none>");
+  };
+  EXPECT_EQ(fill(), "255 YES");
+  EXPECT_EQ(Error("ChangeParametersSingleElement",
+                  {S("KyFormOptions"), Texts({"OOName", "SOFillColor"}), Texts({"Fill", "-5"})}),
+            "");
+  EXPECT_EQ(fill(), "16777215 NO");
 }
 
 TEST_F(AutomationTest, ASolvedCaseReadsItsVoltagesAndALoadChangeMovesTheNextSolution) {

@@ -284,8 +284,10 @@ inline const std::map<std::string, std::string>& TypesNotStored() {
     add("a view of the participation points of one kind with the fields of the device named",
         {"PartPointGen", "PartPointLoad", "PartPointShunt", "PartPointInjectionGroup"});
     add("held inside its owner's record, the case lists no objects of its own",
-        {"InterfaceAElement", "InterfaceBElement", "SchedPoint", "LimitCost", "GlobalContingencyActions",
-         "PostPowerFlowActions", "ContingencyMonitoringException"});
+        {"InterfaceAElement", "InterfaceBElement", "SchedPoint", "LimitCost", "ContingencyMonitoringException"});
+    add("the case's one list of global (or post power flow) contingency actions, kept outside its lists: its "
+        "actions travel as records of their own, and the field walks find it by a record naming no key",
+        {"GlobalContingencyActions", "PostPowerFlowActions"});
     add("the points of import and export curves read from older files, turned into the bids of today",
         {"ImportBidCurve", "ExportBidCurve"});
     add("computed from the network's topology at each solution",

@@ -71,16 +71,43 @@ bool NamesObjects(const TKyObjectClass& cls, std::uint16_t type, int location) {
   return false;
 }
 
-// The first three locations of every field that the first object of each type offers, its
-// keys and labels aside.
+// The one record of a type that the case keeps outside its lists (the global and the post
+// power flow contingency actions): what a record naming no key finds; null for other types.
+TKyObject* SingleRecord(TPowerSystem& ps, const TKyObjectClass& cls) {
+  if (!cls.GetPrimaryKeyFields().empty() || !cls.GetSecondaryKeyFields().empty()) return nullptr;
+  if (const auto listed = ps.GetObjectList(cls); listed && !listed->empty()) return nullptr;
+  TKyKeyLayout keys;
+  keys.Class = &cls;
+  std::string error;
+  bool created = false;
+  std::uint8_t mode = KyCreateNever;
+  return ps.FindOrCreateObject(keys, {}, error, created, mode);
+}
+
+// The first three locations of every field that the first object of each type offers (or the
+// one record of a type kept outside the case's lists), its keys and labels aside.
 std::vector<TMember> Members(TPowerSystem& ps) {
   std::vector<TMember> members;
+  const auto add = [&](const TKyObjectClass& cls, TKyObject& object, std::uint16_t type, int loc) {
+    if (loc <= 2 && !NamesObjects(cls, type, loc) && type != kSaveUnlinked && type != kShowGEDataInGrids)
+      members.push_back({&cls, &object, type, loc});
+  };
   ForEachFieldOfFirstObjects(
-      ps, [](const TKyObjectClass& cls) { return IsStoredType(cls) || cls.objectName().ends_with("_Options"); },
-      [&](const TKyObjectClass& cls, TKyObject& object, std::uint16_t type, int loc) {
-        if (loc <= 2 && !NamesObjects(cls, type, loc) && type != kSaveUnlinked && type != kShowGEDataInGrids)
-          members.push_back({&cls, &object, type, loc});
-      });
+      ps, [](const TKyObjectClass& cls) { return IsStoredType(cls) || cls.objectName().ends_with("_Options"); }, add);
+  TKyClassList classes;
+  ps.GetObjectClasses(classes);
+  std::set<const TKyObjectClass*> seen;
+  for (const TKyObjectClass* cls : classes) {
+    if (!cls || IsStoredType(*cls) || !seen.insert(cls).second) continue;
+    TKyObject* single = SingleRecord(ps, *cls);
+    if (!single) continue;
+    for (int ft = 1; ft < KyFieldTypeCount; ++ft) {
+      const auto type = static_cast<std::uint16_t>(ft);
+      int highest = 0;
+      if (cls->SGGetFieldAvail(type, 0, highest, &ps).empty()) continue;
+      for (int loc = 0; loc <= std::min(highest, 8); ++loc) add(*cls, *single, type, loc);
+    }
+  }
   return members;
 }
 
@@ -440,8 +467,9 @@ TEST_F(FieldValueFamilies, AWholeNumberFieldRefusesAFraction) {
 
 
 // A field list that lacks an extra key field of the type (a load model's LoadID, a mutual
-// coupling's second branch, a study transaction's MWTRID) names no object: SetData changes
-// nothing, of that object or of any other.
+// coupling's second branch, a study transaction's MWTRID) names no object: SetData and a DATA
+// record change nothing, of that object or of any other, and say what the list lacks, naming
+// the extra key fields (not that no object has the key values).
 TEST_F(FieldValueFamilies, AFieldListThatLacksAMarkedKeyFieldNamesNoObject) {
   std::vector<std::string> wrong;
   int checked = 0;
@@ -471,9 +499,24 @@ TEST_F(FieldValueFamilies, AFieldListThatLacksAMarkedKeyFieldNamesNoObject) {
       return all;
     };
     const std::vector<std::string> textsBefore = texts();
+    // The refusal names the extra key fields the list lacks, as a part of a key.
+    std::string lacked;
+    for (const TSGFieldTypeBusLoc& f : *extra)
+      if (!IsKeyField(*m.Class, f.FieldType, f.Location))
+        lacked += (lacked.empty() ? "" : ", ") + KyObjectFieldVariableName(f.FieldType, f.Location);
+    const std::string said = " but not " + lacked + " of the key fields ";
     const bool ran = Run(statement);
-    if (ran || FieldText(*m.Object, m.Type, m.Location) != before || texts() != textsBefore)
+    if (ran || FieldText(*m.Object, m.Type, m.Location) != before || texts() != textsBefore ||
+        error_.find("names objects by a part of their key: the field list holds ") == std::string::npos ||
+        error_.find(said) == std::string::npos)
       wrong.push_back(m.Class->objectName() + ": " + (ran ? "taken" : error_));
+    // A DATA record of such a list fails the load, saying the same.
+    if (InDataHeader(m) &&
+        (Load("DATA (" + m.Class->objectName() + ", [" + fields + KyObjectFieldVariableName(m.Type, m.Location) +
+              "], AUXCSV)\n{\n" + values + "\"" + OtherText(m) + "\"\n}\n") ||
+         error_.find("Could not find ") == std::string::npos ||
+         error_.find(said) == std::string::npos || texts() != textsBefore))
+      wrong.push_back(m.Class->objectName() + " DATA: " + error_);
   }
   EXPECT_GT(checked, 30);
   ExpectNoneWrong(wrong, checked, "types lacking an extra key field");
@@ -1080,8 +1123,6 @@ TEST_F(FieldValueFamilies, AFieldThatWouldHoldAnotherNumberSaysWhy) {
        "VoltGaugeColor: \"-5\" is refused: a colour is a number of 0 or more; a negative one keeps the colour;"},
       {"KyFormOptions SOColor:1", "-5",
        "SOColor:1: \"-5\" is refused: a colour is a number of 0 or more; a negative one keeps the colour;"},
-      {"KyFormOptions SOFillColor", "-5",
-       "SOFillColor: \"-5\" is refused: a negative fill colour turns the fill off (the colour shown is white);"},
       // A number that names no owner, bus or substation: the element keeps the one it has.
       {"Bus OwnerNum", "0", "OwnerNum: \"0\" is refused: an owner number is a whole number from 1 to 32767;"},
       {"Load OwnerNum", "-5", "OwnerNum: \"-5\" is refused: an owner number is a whole number from 1 to 65535;"},
@@ -1153,6 +1194,34 @@ TEST_F(FieldValueFamilies, AFieldThatWouldHoldAnotherNumberSaysWhy) {
       } else {
         EXPECT_NE(Logged().find(row.Said), std::string::npos) << Logged();
       }
+    }
+  }
+}
+
+// A display option set's negative MW fill colour is its "no fill": SetData and a DATA record
+// take it without a word, the fill goes off and the colour shows white; a colour of 0 or more
+// turns the fill on again with that colour.
+TEST_F(FieldValueFamilies, ADisplaySetsNegativeFillColourTurnsTheFillOffWithoutAWord) {
+  const auto member = [&](const std::string& name) {
+    const auto m = std::find_if(members_.begin(), members_.end(), [&](const TMember& x) { return x.Name() == name; });
+    EXPECT_NE(m, members_.end()) << name;
+    return m == members_.end() ? TMember{} : *m;
+  };
+  const TMember fill = member("KyFormOptions SOFillColor");
+  const TMember use = member("KyFormOptions SOUseFillColor:1");
+  ASSERT_TRUE(fill.Object && use.Object);
+  const struct {
+    const char* Value;
+    const char* Shown;
+    const char* Used;
+  } rows[] = {{"255", "255", "YES"}, {"-5", "16777215", "NO"}, {"0", "0", "YES"}, {"-1", "16777215", "NO"}};
+  for (const bool data : {false, true}) {
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(data ? "DATA " : "SetData ") + row.Value);
+      EXPECT_TRUE(data ? Load(DataSection(fill, row.Value)) : Run(SetDataStatement(fill, row.Value))) << error_;
+      EXPECT_EQ(Logged().find("refused"), std::string::npos) << Logged();
+      EXPECT_EQ(FieldText(*fill.Object, fill.Type, fill.Location), row.Shown);
+      EXPECT_EQ(FieldText(*use.Object, use.Type, use.Location), row.Used);
     }
   }
 }

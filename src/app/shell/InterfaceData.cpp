@@ -135,6 +135,12 @@ bool TCustomInterfaceData::ParseFieldList() {
 
 std::vector<std::string> TCustomInterfaceData::ValueTexts() const { return TextsOf(values_); }
 
+std::string TCustomInterfaceData::NotFoundText() const {
+  if (!LacksExtraKeyField(*ObjectClass(), *FieldList())) return "Object not found";
+  return "The input data does not adequately define each object: " + MissingKeyFieldsText(*ObjectClass(), *FieldList()) +
+         ".";
+}
+
 TKyObject* TCustomInterfaceData::FindObjectByValues(std::vector<std::string>& values) {
   TKyKeyLayout keys;
   if (!MatchKeyFields(*ObjectClass(), *FieldList(), keys)) return nullptr;
@@ -182,7 +188,7 @@ bool TCustomInterfaceData::DoChangeParameters(TAuxRecordUndo* undo) {
   // change nothing.
   if (!KnownFieldsOnly()) return false;
   TKyObject* object = FindObjectByValues(values);
-  if (!object) return Fail("Object not found");
+  if (!object) return Fail(NotFoundText());
   // A value that is no number (or holds a control character) changes nothing and is named.
   const std::vector<std::string> names = TextsOf(fieldNames_);
   const TAuxValuePlace place = [&](int position) {
@@ -224,7 +230,7 @@ bool TCustomInterfaceData::DoGetParameters(TKyVariant& result) {
   const int lower = values_.IsArray() ? values_.LowerBound() : 0;
   std::vector<std::string> values = ValueTexts();
   TKyObject* object = FindObjectByValues(values);
-  if (!object) return Fail("Object not found");
+  if (!object) return Fail(NotFoundText());
   std::vector<TKyVariant> items(values.size());
   for (std::size_t i = 0; i < items.size() && static_cast<int>(i) < FieldList()->Count(); ++i)
     items[i] = TKyVariant::FromText(FieldText(*object, static_cast<int>(i)));

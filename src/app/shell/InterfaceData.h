@@ -59,6 +59,8 @@ class TCustomInterfaceData : public TBasicDataCustom {
   bool KnownFieldsOnly();
   bool ResolveObjects(const std::string& filter, std::vector<TKyObject*>& objects);
   TKyObject* FindObjectByValues(std::vector<std::string>& values);
+  // Why no object was found: the extra key fields the list lacks, else "Object not found".
+  std::string NotFoundText() const;
   std::vector<std::string> ValueTexts() const;
   std::string FieldText(const TKyObject& object, int index) const;
   bool Fail(std::string text);

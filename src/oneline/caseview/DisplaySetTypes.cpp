@@ -122,6 +122,10 @@ class TDisplayOptionSetObject : public TKyObject {
   }
   // A value a set does not take is skipped when a file gives it (the record stands).
   bool PassesOverRefusedFileValue(std::uint16_t, int, std::string_view) const override { return true; }
+  bool ShowsTakenValueOtherwise(std::uint16_t field, int location, std::string_view value) const override {
+    const std::string* variable = VariableOf(field);
+    return variable && TKyFormOptions::ShowsTakenTextOtherwise(*variable, location, value);
+  }
   bool PutDataText(std::uint16_t field, const std::string& value, const std::string& extraText,
                    int location) override {
     const std::string* variable = VariableOf(field);

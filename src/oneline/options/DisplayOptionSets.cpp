@@ -419,6 +419,11 @@ bool TNWinOptions::GetField(std::string_view n, int loc, std::string& text) cons
   return false;
 }
 
+bool TNWinOptions::ShowsTakenTextOtherwise(std::string_view n, int loc, std::string_view text) {
+  const std::optional<std::int32_t> value = ReadInt(text);
+  return n == "SOFillColor" && loc == 0 && value && *value < 0;
+}
+
 bool TNWinOptions::PutData(std::string_view n, std::string_view text, int loc, bool interactive,
                            const TDisplayObjectConditionList* conditions) {
   TNWinOptionValues& v = Values;
@@ -430,7 +435,8 @@ bool TNWinOptions::PutData(std::string_view n, std::string_view text, int loc, b
     const std::optional<std::int32_t> value = ReadInt(text);
     if (!value) return Refuse("KYS_Msg_ValueIsNoNumber", interactive);  // the colour stays
     if (n == "SOFillColor" && loc == 0) {
-      if (*value < 0) NoteKyValueRefusal("a negative fill colour turns the fill off (the colour shown is white)");
+      // A negative MW fill colour is the set's "no fill" (ShowsTakenTextOtherwise): the fill
+      // goes off, the colour white.
       v.UseFillColor = *value >= 0;
       *c = *value >= 0 ? *value : kWhite;
     } else if (*value >= 0) {

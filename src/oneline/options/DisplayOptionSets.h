@@ -170,6 +170,9 @@ class TNWinOptions {
   // False for a refused value (its message only when Interactive) or an unknown field.
   virtual bool PutData(std::string_view variable, std::string_view text, int location, bool interactive,
                        const TDisplayObjectConditionList* conditions);
+  // True when PutData takes the text and the field shows another: a negative MW fill colour
+  // is the set's "no fill", shown as white.
+  static bool ShowsTakenTextOtherwise(std::string_view variable, int location, std::string_view text);
   // 1000 for editable fields, -1 for the key and unknown fields.
   virtual int EnterAuthorityLevel(std::string_view variable, int location) const;
   // Flips a flag or steps an enumeration to its next value; false when the field does neither.
