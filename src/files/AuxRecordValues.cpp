@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -12,6 +13,10 @@
 #include "files/AuxNumberWords.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/GenBid.h"
+#include "network/groups/StudyTrans.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/KyObject.h"
@@ -234,14 +239,59 @@ std::string AuxRefusedRecordValue(const TKyObjectClass& cls, const TSGFieldList&
 }
 
 void TAuxRecordUndo::Note(TKyObject& object, std::uint16_t fieldType, int location, std::string text) {
-  notes_.push_back({&object, fieldType, location, std::move(text)});
+  notes_.push_back({&object, fieldType, location, std::move(text), {}});
+}
+
+void TAuxRecordUndo::NoteAction(std::function<void()> putBack) {
+  notes_.push_back({nullptr, 0, 0, {}, std::move(putBack)});
 }
 
 void TAuxRecordUndo::PutBack() {
-  for (auto note = notes_.rbegin(); note != notes_.rend(); ++note)
-    note->Object->PutData(note->FieldType, note->Text, note->Location);
+  for (auto note = notes_.rbegin(); note != notes_.rend(); ++note) {
+    if (note->Action) note->Action();
+    else note->Object->PutData(note->FieldType, note->Text, note->Location);
+  }
   notes_.clear();
 }
+
+namespace {
+
+// The head of the chain of points of the curve the object owns (a unit's bid curve, a load's
+// benefit curve, a transaction's curve); null for an object without one.
+TGenBid** CurveHeadOf(TKyObject& object) {
+  if (auto* gen = dynamic_cast<TGen*>(&object)) return &gen->BidCurve();
+  if (auto* load = dynamic_cast<TBusLoad*>(&object)) return &load->BenefitCurve();
+  if (auto* transaction = dynamic_cast<TStudyTrans*>(&object)) return &transaction->BidCurve();
+  return nullptr;
+}
+
+// What puts the curve's points back as they are now: a write of a point past the end appends
+// one, and a count of points adds or removes them, which no point's text takes back. The
+// points still there keep their place and take their MW and price again; those added go, and
+// those removed come back as points of the kind of the first one.
+std::function<void()> CurvePutBack(TKyObject& owner, TGenBid*& head) {
+  std::vector<std::pair<float, float>> points;
+  for (const TGenBid* p = head; p; p = p->Next()) points.emplace_back(p->GetMW(), p->GetStoredPrice());
+  const TGenBidClass* kind = head ? dynamic_cast<const TGenBidClass*>(&head->Class()) : nullptr;
+  return [&owner, &head, points = std::move(points), kind] {
+    const int count = static_cast<int>(points.size());
+    TGenBid::Truncate(head, count);
+    TGenBid* last = nullptr;
+    for (int n = 1; n <= count; ++n) {
+      TGenBid* p = TGenBid::GetNthPoint(head, n);
+      if (!p) {
+        p = (kind ? *kind : TGenBid::StaticClass()).NewPoint(&owner, 0.0F, 0.0F, nullptr);
+        if (last) last->SetNext(p);
+        else head = p;
+      }
+      p->SetMW(points[static_cast<std::size_t>(n - 1)].first);
+      p->SetPrice(points[static_cast<std::size_t>(n - 1)].second);
+      last = p;
+    }
+  };
+}
+
+}  // namespace
 
 std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, const TKyKeyLayout* keys,
                                  const std::vector<std::string>& values, int level, bool allowKeyFields,
@@ -250,6 +300,8 @@ std::string AuxApplyRecordValues(TKyObject& object, const TSGFieldList& fields, 
                                  std::vector<std::string>* warnings, std::vector<int>* readOnlyPassedOver) {
   TAuxRecordUndo own;
   TAuxRecordUndo& taken = undo ? *undo : own;
+  // The curve's points go back last, once the values of its points are back.
+  if (TGenBid** head = CurveHeadOf(object)) taken.NoteAction(CurvePutBack(object, *head));
   // The texts before, by position.
   std::vector<std::string> before(values.size());
   for (int p = 0; p < fields.Count() && static_cast<std::size_t>(p) < values.size(); ++p)

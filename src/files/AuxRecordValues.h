@@ -48,6 +48,9 @@ std::string AuxRefusedRecordValue(const TKyObjectClass& cls, const TSGFieldList&
 class TAuxRecordUndo {
  public:
   void Note(TKyObject& object, std::uint16_t fieldType, int location, std::string text);
+  // Notes what puts back a part of the object that no field's text restores (the points of
+  // a curve that a write appended).
+  void NoteAction(std::function<void()> putBack);
   // Puts every noted value back, the last noted first, and forgets them.
   void PutBack();
   bool Empty() const { return notes_.empty(); }
@@ -58,6 +61,7 @@ class TAuxRecordUndo {
     std::uint16_t FieldType;
     int Location;
     std::string Text;
+    std::function<void()> Action;
   };
   std::vector<TNote> notes_;
 };

@@ -1418,5 +1418,79 @@ TEST_F(FieldValueFamilies, SaveDataWritesAShortDecimalAFieldTookAsTheShortestTex
   ExpectNoneWrong(wrong, checked, "real fields");
 }
 
+// A curve's points (every field named like GenBidMW, on every type that offers one, with the
+// fields of its points beside it: GenBidMWHR): what each location of each shows.
+std::string CurveText(const TKyObjectClass& cls, TKyObject& object, const std::string& mwField, TPowerSystem& ps) {
+  std::string text;
+  for (int ft = 1; ft < KyFieldTypeCount; ++ft) {
+    const auto type = static_cast<std::uint16_t>(ft);
+    int highest = 0;
+    if (!KyObjectFieldVariableName(type, 0).starts_with(mwField) || cls.SGGetFieldAvail(type, 0, highest, &ps).empty())
+      continue;
+    for (int loc = 0; loc <= highest; ++loc)
+      if (const std::string shown = FieldText(object, type, loc); !shown.empty())
+        text += KyObjectFieldVariableName(type, loc) + "=" + shown + " ";
+  }
+  return text;
+}
+
+// A refused statement or record that wrote a point of a curve (every field named like GenBidMW,
+// on every type that offers one) leaves the curve as it was: no point it appended stays, and
+// every point keeps its MW and price. Refused are a statement that appends a point beside a
+// value of a read-only field, and, where the type refuses it, a point far past the curve's
+// end, by SetData and by a DATA record.
+TEST_F(FieldValueFamilies, ARefusedWriteOfACurvePointLeavesTheCurveAsItWas) {
+  std::vector<std::string> wrong;
+  std::set<std::string> types;
+  int checked = 0;
+  int farRefused = 0;
+  for (const TMember& m : members_) {
+    const std::string field = KyObjectFieldVariableName(m.Type, 0);
+    if (m.Location != 0 || !field.ends_with("BidMW")) continue;
+    types.insert(m.Class->objectName());
+    const std::size_t wrongBefore = wrong.size();
+    int highest = 0;
+    m.Class->SGGetFieldAvail(m.Type, 0, highest, &case_);
+    // Two points at least; a location past the end shows nothing or 0.
+    for (int loc = 0; loc < 2; ++loc)
+      ASSERT_TRUE(Run(SetDataStatement({m.Class, m.Object, m.Type, loc}, std::to_string(10 * (loc + 1)))))
+          << m.Name() << ": " << error_;
+    int points = 2;
+    while (points <= highest && StrictRealText(FieldText(*m.Object, m.Type, points)).value_or(0) != 0) ++points;
+    const std::string before = CurveText(*m.Class, *m.Object, field, case_);
+    const auto curveChanged = [&](const std::string& how) {
+      if (const std::string now = CurveText(*m.Class, *m.Object, field, case_); now != before)
+        wrong.push_back(m.Name() + " " + how + ": " + error_ + " (now " + now + ")");
+    };
+    // A point appended at the end beside a read-only value.
+    const auto readOnly = std::find_if(members_.begin(), members_.end(), [&](const TMember& r) {
+      return r.Class == m.Class && r.Object->EnterAuthorityLevel(r.Type, r.Location) == KyAuthorityNever;
+    });
+    ASSERT_NE(readOnly, members_.end()) << m.Name();
+    auto [fields, values] = FieldsAndValues({m.Class, m.Object, m.Type, points}, "250");
+    fields += ", " + KyObjectFieldVariableName(readOnly->Type, readOnly->Location);
+    values += ", \"" + OtherText(*readOnly) + "\"";
+    ++checked;
+    if (Run("SetData(" + m.Class->objectName() + ", [" + fields + "], [" + values + "]);\n"))
+      wrong.push_back(m.Class->objectName() + " with a read-only value: taken");
+    curveChanged(KyObjectFieldVariableName(m.Type, points) + " with a read-only value");
+    // A point far past the end, which the type may take as the next point.
+    const TMember far{m.Class, m.Object, m.Type, highest};
+    if (!Run(SetDataStatement(far, "250"))) {
+      ++checked;
+      ++farRefused;
+      curveChanged(far.Name() + " SetData");
+      if (InDataHeader(m) && !Load(DataSection(far, "250"))) {
+        ++checked;
+        curveChanged(far.Name() + " DATA");
+      }
+    }
+    if (wrong.size() != wrongBefore) wrong.push_back("  was " + before);
+  }
+  EXPECT_GE(types.size(), 3u);
+  EXPECT_GE(farRefused, 1);
+  ExpectNoneWrong(wrong, checked, "refused curve points");
+}
+
 }  // namespace field_value_families_test
 }  // namespace ky
