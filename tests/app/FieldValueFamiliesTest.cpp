@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/EveryTypeCase.h"
@@ -1437,7 +1438,8 @@ std::string CurveText(const TKyObjectClass& cls, TKyObject& object, const std::s
 // A refused statement or record that wrote a point of a curve (every field named like GenBidMW,
 // on every type that offers one) leaves the curve as it was: no point it appended stays, and
 // every point keeps its MW and price. Refused are a statement that appends a point beside a
-// value of a read-only field, and, where the type refuses it, a point far past the curve's
+// value of a read-only field; a statement and a DATA record that append one beside a status
+// word the type does not take; and, where the type refuses it, a point far past the curve's
 // end, by SetData and by a DATA record.
 TEST_F(FieldValueFamilies, ARefusedWriteOfACurvePointLeavesTheCurveAsItWas) {
   std::vector<std::string> wrong;
@@ -1474,6 +1476,27 @@ TEST_F(FieldValueFamilies, ARefusedWriteOfACurvePointLeavesTheCurveAsItWas) {
     if (Run("SetData(" + m.Class->objectName() + ", [" + fields + "], [" + values + "]);\n"))
       wrong.push_back(m.Class->objectName() + " with a read-only value: taken");
     curveChanged(KyObjectFieldVariableName(m.Type, points) + " with a read-only value");
+    // A point appended at the end beside a status word the type does not take, by SetData and
+    // by a DATA record.
+    const auto status = std::find_if(members_.begin(), members_.end(), [&](const TMember& r) {
+      return r.Class == m.Class && std::string_view(KyFieldCapRec(r.Type).VariableName).ends_with("Status") &&
+             KyFieldCapRec(r.Type).Kind == KyFieldKindText && r.Object->EnterAuthorityLevel(r.Type, r.Location) != KyAuthorityNever;
+    });
+    if (status != members_.end()) {
+      auto [statusFields, statusValues] = FieldsAndValues({m.Class, m.Object, m.Type, points}, "250");
+      statusFields += ", " + KyObjectFieldVariableName(status->Type, status->Location);
+      statusValues += ", \"Maybe\"";
+      ++checked;
+      if (Run("SetData(" + m.Class->objectName() + ", [" + statusFields + "], [" + statusValues + "]);\n"))
+        wrong.push_back(m.Class->objectName() + " with a status word it does not take: taken");
+      curveChanged(KyObjectFieldVariableName(m.Type, points) + " with a status word, SetData");
+      if (InDataHeader(m)) {
+        ++checked;
+        if (Load("DATA (" + m.Class->objectName() + ", [" + statusFields + "], AUXCSV)\n{\n" + statusValues + "\n}\n"))
+          wrong.push_back(m.Class->objectName() + " DATA with a status word it does not take: taken");
+        curveChanged(KyObjectFieldVariableName(m.Type, points) + " with a status word, DATA");
+      }
+    }
     // A point far past the end, which the type may take as the next point.
     const TMember far{m.Class, m.Object, m.Type, highest};
     if (!Run(SetDataStatement(far, "250"))) {
@@ -1489,6 +1512,7 @@ TEST_F(FieldValueFamilies, ARefusedWriteOfACurvePointLeavesTheCurveAsItWas) {
   }
   EXPECT_GE(types.size(), 3u);
   EXPECT_GE(farRefused, 1);
+  EXPECT_GE(checked, 2 * static_cast<int>(types.size()));
   ExpectNoneWrong(wrong, checked, "refused curve points");
 }
 
