@@ -1792,8 +1792,8 @@ std::vector<TRow> NotHeldRows() {
       // Units of 10 000 MW and Mvar do not fit a bus card's columns: one line for all the cards.
       {{"ieee300cdf", "cases/cdf/ieee300cdf.txt", true, KyFileTypeIEEECommonFormat}, KyFileTypeIPF, false,
        "IPF: 69 bus cards held a value too large for its field, written as the largest value the field holds"},
-      {kKundur, KyFileTypeIPF, false,
-       "IPF: 3 generators that do not follow AGC were written as following it (the format's reader makes every unit "
+      {kIeee57, KyFileTypeIPF, false,
+       "IPF: 6 generators that do not follow AGC were written as following it (the format's reader makes every unit "
        "follow AGC)"},
       {kKundur, KyFileTypeIPF, false,
        "IPF: the Mvar of 4 generators holding a voltage were not written (a bus card holds such units' Mvar limits; "
