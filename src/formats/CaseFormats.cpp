@@ -13,6 +13,7 @@
 #include "foundation/KyStream.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
 #include "ui/CountedLog.h"
 #include "ui/LogSink.h"
 
@@ -36,6 +37,31 @@ bool ReadRestOfStream(TKyStream& stream, std::string& text, std::string& errorTe
   if (stream.ReadExact(text.data(), text.size())) return true;
   errorText = "The case could not be read from memory.";
   return false;
+}
+
+bool MWLimitsEnforcedAsRead(const TGen& gen) {
+  const double mw = gen.GetMW(true);
+  return (gen.GetMWMin() <= mw && mw <= gen.GetMWMax()) || gen.GetGenStatus() == 0;
+}
+
+std::vector<std::string> UnitControlsNotHeldLines(const std::vector<const TGen*>& units, std::string_view prefix) {
+  int outsideAGC = 0;
+  int limitsOtherwise = 0;
+  for (const TGen* gen : units) {
+    if (!gen->GetAGC()) ++outsideAGC;
+    if (gen->GetEnforceMWLimits() != MWLimitsEnforcedAsRead(*gen)) ++limitsOtherwise;
+  }
+  std::vector<std::string> lines;
+  if (outsideAGC > 0)
+    lines.push_back(std::string(prefix) + std::to_string(outsideAGC) +
+                    (outsideAGC == 1 ? " generator that does not follow AGC was" : " generators that do not follow AGC were") +
+                    " written as following it (the format's reader makes every unit follow AGC)");
+  if (limitsOtherwise > 0)
+    lines.push_back(std::string(prefix) + "the MW limits of " + std::to_string(limitsOtherwise) +
+                    (limitsOtherwise == 1 ? " generator were" : " generators were") +
+                    " written as enforced or not by the unit's MW (the format's reader enforces them when the MW lies "
+                    "within them or the unit is out of service)");
+  return lines;
 }
 
 void LogFormatLine(IKyLogSink* log, std::string_view text) {

@@ -10,6 +10,7 @@ namespace ky {
 
 class IKyLogSink;
 class TBus;
+class TGen;
 class TKyStream;
 
 // Registers the readers and writers of every foreign case format built so far (the IEEE
@@ -53,6 +54,14 @@ class TReadValueNotes {
 // limit group does not give become the bus's own (column 1 normal, 2 emergency, 3 and 4
 // normal), so that the case keeps what the file gives.
 void KeepBusVoltageLimits(TBus& bus, double normalHigh, double normalLow, double emergencyHigh, double emergencyLow);
+
+// A format without a unit's AGC and MW-limit flags: its reader makes every unit follow AGC and
+// enforces a unit's MW limits when its MW lies within them or it is out of service.
+bool MWLimitsEnforcedAsRead(const TGen& gen);
+// The counted lines of a save in such a format, each beginning with Prefix: the units written
+// that do not follow AGC, and those whose MW limits are enforced otherwise than the reader
+// gives them (none when every unit reads back as it is).
+std::vector<std::string> UnitControlsNotHeldLines(const std::vector<const TGen*>& units, std::string_view prefix);
 
 // The kinds of TReadValueNotes that several readers give.
 inline constexpr std::u16string_view KyNoteResistanceFloor =

@@ -325,7 +325,8 @@ TEST_F(CommandLineTest, AnErrorIsPrintedOnceOnEachStreamAndEndsTheRunWithItsStat
   const std::string thirtyNine = std::string(KY_SHARED_DATA_DIR) + "/cases/raw/mp_case39_v33.raw";
   ASSERT_TRUE(test::SharedDataFile(thirtyNine));
   fs::copy_file(thirtyNine, folder_ / "c39.raw");
-  const std::string solved = "SCRIPT\n{\nOpenCase(\"c39.raw\", PTI);\nEnterMode(RUN);\nSolvePowerFlow;\n";
+  const std::string solved = "SCRIPT\n{\nOpenCase(\"c39.raw\", PTI);\nSetData(Gen, [GenAGCAble], [NO], \"\");\nEnterMode(RUN);\n"
+                            "SolvePowerFlow;\n";
   std::ofstream(folder_ / "ptdf.aux") << solved << "CalculatePTDF(\"Area 1\", \"Area 2\", DC);\n}\n";
   std::ofstream(folder_ / "opf.aux") << solved << "SetData(Area, [BGAGC], [\"OPF\"], \"\");\nSolvePrimalLP;\n}\n";
   const Row rows[] = {

@@ -28,6 +28,12 @@
 #include "support/TestCaptions.h"
 #include "support/TestTempPath.h"
 
+// The study's units as it was made: its slack unit alone on AGC and no unit's MW limits
+// enforced (the RAW reader puts every unit on AGC, and area 2's control then moves its units).
+#define KY_STUDY_UNITS \
+  "SetData(Gen, [GenAGCAble, GenEnforceMWLimits], [NO, NO], \"\");\n" \
+  "SetData(Gen, [BusNum, GenID, GenAGCAble], [1, \"1\", YES]);\n"
+
 namespace ky {
 namespace stability_study_test {
 
@@ -99,7 +105,7 @@ class StabilityStudyTest : public ::testing::Test {
     }
     std::ofstream(folder_ / (dyrName + ".dyr")) << dyr;
     std::ofstream(folder_ / (name + ".aux"))
-        << "SCRIPT\n{\nOpenCase(\"kundur.raw\", PTI);\nTSImportDynamicData(\"" << dyrName << ".dyr\", PTI);\n"
+        << "SCRIPT\n{\nOpenCase(\"kundur.raw\", PTI);\n" KY_STUDY_UNITS "TSImportDynamicData(\"" << dyrName << ".dyr\", PTI);\n"
         << "EnterMode(RUN);\n"
            "SetData(Transient_Options, [EndTime, TimeStep, TSOSaveResultsTimeStepsPerSave, ConvergenceTol], "
            "[4, 0.005, 2, 0.000001]);\n"
@@ -135,7 +141,7 @@ class StabilityStudyTest : public ::testing::Test {
                      std::string& output) {
     if (!dyr.empty()) std::ofstream(folder_ / (name + ".dyr")) << dyr;
     std::ofstream(folder_ / (name + ".aux"))
-        << "SCRIPT\n{\nOpenCase(\"kundur.raw\", PTI);\nTSImportDynamicData(\"" << (dyr.empty() ? "kundur" : name)
+        << "SCRIPT\n{\nOpenCase(\"kundur.raw\", PTI);\n" KY_STUDY_UNITS "TSImportDynamicData(\"" << (dyr.empty() ? "kundur" : name)
         << ".dyr\", PTI);\nSetData(Tes_Solution_Options, [ConvergenceTol], [0.000000001]);\nEnterMode(RUN);\n"
         << "SetData(Transient_Options, [TimeStep, TSOSaveResultsTimeStepsPerSave, ConvergenceTol], [" << step
         << ", 2, 0.000001]);\nSetData(Gen, [TSSaveGenDelta, TSSaveGenW], [YES, YES], \"\");\n"
@@ -365,7 +371,7 @@ TEST_F(StabilityStudyTest, TheResultFieldsAfterARunAreTheRunsLastState) {
   // The same statements through the automation server, then a read of the fields.
   TKyProgram program;
   program.Session().SetCurrentFolder(folder_.string());
-  const std::string statements = "OpenCase(\"kundur.raw\", PTI);\nTSImportDynamicData(\"kundur.dyr\", PTI);\n"
+  const std::string statements = "OpenCase(\"kundur.raw\", PTI);\n" KY_STUDY_UNITS "TSImportDynamicData(\"kundur.dyr\", PTI);\n"
                "SetData(Tes_Solution_Options, [ConvergenceTol], [0.000000001]);\nEnterMode(RUN);\n"
                "SetData(Transient_Options, [TimeStep, TSOSaveResultsTimeStepsPerSave, ConvergenceTol], "
                "[0.005, 2, 0.000001]);\nSetData(Gen, [TSSaveGenDelta, TSSaveGenW], [YES, YES], \"\");\n"
@@ -445,7 +451,7 @@ TEST_F(StabilityStudyTest, TheExcitersRunFromAScriptAndTheOnesThatCannotStartAre
     dyr.replace(at, 8, "'IEEEX1'");
   std::ofstream(folder_ / "kundur_ieeex1.dyr") << dyr;
   std::ofstream(folder_ / "exciters.aux")
-      << "SCRIPT\n{\nOpenCase(\"kundur.raw\", PTI);\nTSImportDynamicData(\"kundur_ieeex1.dyr\", PTI);\n"
+      << "SCRIPT\n{\nOpenCase(\"kundur.raw\", PTI);\n" KY_STUDY_UNITS "TSImportDynamicData(\"kundur_ieeex1.dyr\", PTI);\n"
          "EnterMode(RUN);\n"
          "SetData(Transient_Options, [EndTime, TimeStep, TSOSaveResultsTimeStepsPerSave, ConvergenceTol], "
          "[3, 0.005, 2, 0.000001]);\n"
@@ -494,7 +500,7 @@ TEST_F(StabilityStudyTest, TheBPAExcitersRunFromAScript) {
          "DATA (Exciter_BPA_FM, [BusNum, GenID, TSDeviceStatus], AUXDEF)\n{\n3 \"1\" \"Active\"\n}\n"
          "DATA (Exciter_BPA_FU, [BusNum, GenID, TSDeviceStatus], AUXDEF)\n{\n4 \"1\" \"Active\"\n}\n";
   std::ofstream(folder_ / "bpa.aux")
-      << "SCRIPT\n{\nOpenCase(\"kundur.raw\", PTI);\nTSImportDynamicData(\"kundur.dyr\", PTI);\n"
+      << "SCRIPT\n{\nOpenCase(\"kundur.raw\", PTI);\n" KY_STUDY_UNITS "TSImportDynamicData(\"kundur.dyr\", PTI);\n"
          "LoadAux(\"bpa_exciters.aux\");\nEnterMode(RUN);\n"
          "SetData(Transient_Options, [EndTime, TimeStep, TSOSaveResultsTimeStepsPerSave, ConvergenceTol], "
          "[3, 0.005, 2, 0.000001]);\n"
@@ -564,7 +570,7 @@ TEST_F(StabilityStudyTest, TheBPAGovernorsAndStabilizersRunFromAScript) {
          "DATA (Stabilizer_BPA_SP, [BusNum, GenID, TSDeviceStatus], AUXDEF)\n{\n1 \"1\" \"Active\"\n}\n"
          "DATA (Stabilizer_BPA_SI, [BusNum, GenID, TSDeviceStatus], AUXDEF)\n{\n3 \"1\" \"Active\"\n}\n";
   std::ofstream(folder_ / "bpa_governors_run.aux")
-      << "SCRIPT\n{\nOpenCase(\"kundur.raw\", PTI);\nTSImportDynamicData(\"kundur.dyr\", PTI);\n"
+      << "SCRIPT\n{\nOpenCase(\"kundur.raw\", PTI);\n" KY_STUDY_UNITS "TSImportDynamicData(\"kundur.dyr\", PTI);\n"
          "LoadAux(\"bpa_governors.aux\");\nEnterMode(RUN);\n"
          "SetData(Transient_Options, [EndTime, TimeStep, TSOSaveResultsTimeStepsPerSave, ConvergenceTol], "
          "[4, 0.005, 2, 0.000001]);\n"
@@ -872,7 +878,7 @@ TEST_F(StabilityStudyTest, ABadDynamicsRecordEndsTheScriptNamingItsFileLineAndFi
   // The third value of the first machine (T'do) gets a letter inside it.
   dyr.replace(dyr.find("0.30000E-01"), 11, "0.30O00E-01");
   std::ofstream(folder_ / "bad.dyr") << dyr;
-  std::ofstream(folder_ / "bad.aux") << "SCRIPT\n{\nOpenCase(\"kundur.raw\", PTI);\nTSImportDynamicData(\"bad.dyr\");\n"
+  std::ofstream(folder_ / "bad.aux") << "SCRIPT\n{\nOpenCase(\"kundur.raw\", PTI);\n" KY_STUDY_UNITS "TSImportDynamicData(\"bad.dyr\");\n"
                                         "LogAdd(\"not reached\");\n}\n";
   std::string output;
   EXPECT_EQ(RunProgram("bad.aux", output), 1) << output;
@@ -882,7 +888,7 @@ TEST_F(StabilityStudyTest, ABadDynamicsRecordEndsTheScriptNamingItsFileLineAndFi
   EXPECT_EQ(output.find("Script: LogAdd"), std::string::npos) << output;
 
   // A run that cannot start (no dynamic models) fails with the validation's reason.
-  std::ofstream(folder_ / "norun.aux") << "SCRIPT\n{\nOpenCase(\"kundur.raw\", PTI);\nEnterMode(RUN);\nTSRun(1);\n}\n";
+  std::ofstream(folder_ / "norun.aux") << "SCRIPT\n{\nOpenCase(\"kundur.raw\", PTI);\n" KY_STUDY_UNITS "EnterMode(RUN);\nTSRun(1);\n}\n";
   EXPECT_EQ(RunProgram("norun.aux", output), 1) << output;
   EXPECT_NE(output.find("Script action \"TSRun\" the transient stability run did not reach its end time: There must "
                         "be at least one transient stability generator machine or induction motor model defined."),

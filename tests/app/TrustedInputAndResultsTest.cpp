@@ -286,12 +286,12 @@ TEST_F(TrustedInputAndResults, EverySlipIsRefusedByItsPlaceAndEveryRunSaysWhatIt
        {" seconds; losses not priced: no area or super area on OPF control has marginal losses "
         "(AreaLPOPFUseMargLoss, SALPOPFUseMargLoss)"}},
       {"9. a PTDF between areas without AGC units names the fields",
-       Script("OpenCase(\"c39.raw\", PTI);\nEnterMode(RUN);\nSolvePowerFlow;\nCalculatePTDF(\"Area 1\", \"Area 2\", DC);\n"),
+       Script("OpenCase(\"c39.raw\", PTI);\nSetData(Gen, [GenAGCAble], [NO], \"\");\nEnterMode(RUN);\nSolvePowerFlow;\nCalculatePTDF(\"Area 1\", \"Area 2\", DC);\n"),
        false,
        {"Area 1 has no available AGC generators with non-zero participation factors: its units take part with AGC "
         "(GenAGCAble YES) and a participation factor above 0 (GenParFac)"}},
       {"9. an LP OPF whose areas lack controls names what their units lack",
-       Script("OpenCase(\"c39.raw\", PTI);\nSetData(Area, [BGAGC], [\"OPF\"], \"\");\nEnterMode(RUN);\nSolvePowerFlow;\n"
+       Script("OpenCase(\"c39.raw\", PTI);\nSetData(Gen, [GenAGCAble], [NO], \"\");\nSetData(Area, [BGAGC], [\"OPF\"], \"\");\nEnterMode(RUN);\nSolvePowerFlow;\n"
               "SolvePrimalLP;\n"),
        false,
        {"Warning: area 2 has no MW controls; no MW power balance constraint is built for it: none of its 2 units "

@@ -23,6 +23,7 @@
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
+#include "support/UnitControls.h"
 
 namespace ky::test {
 
@@ -35,6 +36,7 @@ inline ::testing::AssertionResult ReadNineBusOPFCase(TPowerSystem& ps, bool marg
   if (!ReadPTIRawCaseFile(kNineBusCase, nullptr, 0, ps, nullptr, warnings, error))
     return ::testing::AssertionFailure() << kNineBusCase << " does not read: " << error;
   InstallPowerFlowServices(ps);
+  test::OnlySlackUnitsOnAGC(ps);
   const struct {
     int Bus;
     float C0, C1, C2;

@@ -18,6 +18,7 @@
 #include "analysis/contingency/ContingencyEngine.h"
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFSolve.h"
+#include "support/UnitControls.h"
 #include "support/TestMessageSinks.h"
 #include "ui/MessageSink.h"
 #include "analysis/opf/OPFTableau.h"
@@ -170,9 +171,12 @@ class OPFScriptTest : public ::testing::Test {
   // go to the case the file was loaded into).
   bool Run(const std::string& caseName, const std::string& text) { return Open(caseName) && Run(text); }
   // Opens the RAW case by a script (the options of the case in force start from their
-  // defaults).
+  // defaults), its slack unit alone on AGC.
   bool Open(const std::string& caseName) {
-    return Run("SCRIPT\n{\nOpenCase(\"" + SharedData() + "/cases/raw/" + caseName + "_v33.raw\", PTI);\n}\n");
+    if (!Run("SCRIPT\n{\nOpenCase(\"" + SharedData() + "/cases/raw/" + caseName + "_v33.raw\", PTI);\n}\n"))
+      return false;
+    test::OnlySlackUnitsOnAGC(*GetPowerSystem());
+    return true;
   }
   bool Run(const std::string& text) {
     const std::string file = Path("opf.aux");

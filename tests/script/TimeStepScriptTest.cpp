@@ -45,6 +45,7 @@
 #include "powerflow/SolvePowerFlow.h"
 #include "script/ScriptCommands.h"
 #include "objects/CompactDataLists.h"
+#include "support/UnitControls.h"
 #include "support/ScriptTestServices.h"
 #include "support/TestLogSinks.h"
 #include "support/TestTempPath.h"
@@ -130,11 +131,16 @@ class TimeStepScriptTest : public ::testing::Test {
     s << "0\n0\n0\n";
     return s.str();
   }
-  // Opens the case and gives the units their costs and OPF control (one super area on OPF),
-  // with DC or AC solutions.
+  // Opens the case, its slack unit alone on AGC.
+  bool OpenCase() {
+    if (!Run("SCRIPT\n{\nOpenCase(\"" + Raw() + "\", PTI);\n}\n")) return false;
+    test::OnlySlackUnitsOnAGC(*GetPowerSystem());
+    return true;
+  }
+  // Gives the opened case's units their costs and OPF control (one super area on OPF), with DC
+  // or AC solutions.
   std::string CaseScript(bool dc) const {
     std::ostringstream s;
-    s << "SCRIPT\n{\nOpenCase(\"" << Raw() << "\", PTI);\n}\n";
     s << "DATA (Gen, [BusNum GenID GenCostModel GenIOA GenIOB GenIOC GenIOD GenFuelCost GenLPMW])\n{\n";
     for (const TUnit& u : kUnits) s << u.Bus << " \"1\" \"Cubic\" " << u.C0 << " " << u.C1 << " " << u.C2 << " 0 1 \"Yes\"\n";
     s << "}\nDATA (SuperArea, [SAName BGAGC SALPOPFUseMargLoss], CREATE)\n{\n\"Whole case\" \"OPF\" \"NO\"\n}\n";
@@ -156,7 +162,7 @@ class TimeStepScriptTest : public ::testing::Test {
   std::string Statement(const std::string& statement) const { return "SCRIPT\n{\n" + statement + "\n}\n"; }
   // The case opened by script, the day read from the hourly file, every point of the type.
   TKyOPFTimePointList& OpenDay(bool dc, int solutionType) {
-    EXPECT_TRUE(Run(CaseScript(dc))) << error_;
+    EXPECT_TRUE(OpenCase() && Run(CaseScript(dc))) << error_;
     std::ofstream(Path("day.phr")) << HourlyFile();
     TPowerSystem& ps = *GetPowerSystem();
     std::string error;
@@ -347,7 +353,7 @@ TEST_F(TimeStepScriptTest, FreshProcessRunsAFile) {
   const char* in = std::getenv("KY_TSB_IN");
   const char* out = std::getenv("KY_TSB_OUT");
   if (!in || !out) GTEST_SKIP() << "run by ARunRepeatsBitForBit";
-  ASSERT_TRUE(Run(CaseScript(true))) << error_;
+  ASSERT_TRUE(OpenCase() && Run(CaseScript(true))) << error_;
   ASSERT_TRUE(Run(Statement(std::string("TIMESTEPLoadTSB(\"") + in + "\");\nTIMESTEPDoRun;\nTIMESTEPSaveTSB(\"" + out +
                             "\");")))
       << error_;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "case/PowerSystem.h"
+#include "formats/CaseFormats.h"
 #include "formats/epc/EPCDevices.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
@@ -355,28 +356,12 @@ void WriteEPCGeneratorData(TEPCWriteContext& c) {
   for (TGen* gen : c.Case.Gens())
     if (EPCWriteKeeps(c, *gen, gen->GetBus())) generators.push_back(gen);
   WriteEPCGeneratorRecords(c, generators);
-  // The record has no place for whether a unit follows AGC or has its MW limits enforced:
-  // the reader makes every unit follow AGC and enforces the limits of a unit whose MW lies
-  // within them (or that is out of service).
-  int outsideAGC = 0;
-  int limitsOtherwise = 0;
-  for (const TGen* gen : generators) {
-    if (!gen->GetBus()) continue;
-    if (!gen->GetAGC()) ++outsideAGC;
-    const double mw = gen->GetMW(true);
-    const bool enforced = (gen->GetMWMin() <= mw && mw <= gen->GetMWMax()) || gen->GetGenStatus() == 0;
-    if (gen->GetEnforceMWLimits() != enforced) ++limitsOtherwise;
-  }
-  const auto note = [&](int count, const std::string& text) {
-    if (count > 0) EPCLogLine(c.Options.Log, UTF8ToWide("EPC: " + text), std::nullopt);
-  };
-  note(outsideAGC, std::to_string(outsideAGC) +
-                       (outsideAGC == 1 ? " generator that does not follow AGC was" : " generators that do not follow AGC were") +
-                       " written as following it (the format's reader makes every unit follow AGC)");
-  note(limitsOtherwise, "the MW limits of " + std::to_string(limitsOtherwise) +
-                            (limitsOtherwise == 1 ? " generator were" : " generators were") +
-                            " written as enforced or not by the unit's MW (the format's reader enforces them when the "
-                            "MW lies within them or the unit is out of service)");
+  // The record has no place for whether a unit follows AGC or has its MW limits enforced.
+  std::vector<const TGen*> units;
+  for (const TGen* gen : generators)
+    if (gen->GetBus()) units.push_back(gen);
+  for (const std::string& line : UnitControlsNotHeldLines(units, "EPC: "))
+    EPCLogLine(c.Options.Log, UTF8ToWide(line), std::nullopt);
 }
 
 // ---- The extra EPC data file ----

@@ -176,18 +176,29 @@ class TWriter {
     int mergedBuses = 0;
     int switchedShunts = 0;
     int longNames = 0;
+    int otherAGC = 0;
     for (const TBus* bus : buses_) {
       if (TrimBlankView(bus->GetName()).size() > kReadNameWidth) ++longNames;
       int units = 0;
       for (const TGen* gen : bus->Generators()) {
-        if (gen->IsOnline(false)) ++units;
-        else ++outOfService;
+        if (gen->IsOnline(false)) {
+          // The unit written stands for the bus's units in service; the reader makes the
+          // slack bus's unit alone follow AGC.
+          if (++units == 1 && gen->GetAGC() != (bus->GetBusType() == KyBusTypeSlack)) ++otherAGC;
+        } else {
+          ++outOfService;
+        }
       }
       if (units > 1) ++mergedBuses;
       switchedShunts += static_cast<int>(bus->SwitchedShunts().size());
     }
     if (outOfService > 0)
       line(std::to_string(outOfService) + " generators out of service were not written (the format has no unit records)");
+    if (otherAGC > 0)
+      line(std::to_string(otherAGC) +
+           (otherAGC == 1 ? " generator was written without whether it follows"
+                          : " generators were written without whether they follow") +
+           " AGC (the format's reader makes the unit of the slack bus alone follow it)");
     if (mergedBuses > 0)
       line("the units of " + std::to_string(mergedBuses) +
            " buses with more than one unit in service were written as one (their sums)");

@@ -981,6 +981,9 @@ bool TRawReader::ReadGenerators() {
     for (std::size_t i = 0; i < impedance.size(); ++i)
       gen->SetImpedanceValue(static_cast<int>(i), static_cast<float>(impedance[i]));
     gen->SetRMPCT(static_cast<float>(rmpct));
+    // The record holds neither whether a unit follows AGC nor whether its MW limits hold.
+    gen->SetEnforceMWLimits(MWLimitsEnforcedAsRead(*gen));
+    gen->SetAGC(true);
     if (layout_ >= 25 && r.Has(18)) {
       gen->ClearOwners();
       for (int i = 18; i + 1 < 26 && r.Has(i); i += 2) {
@@ -1000,10 +1003,7 @@ bool TRawReader::ReadGenerators() {
         }
       }
     }
-    if (bus->GetBusType() == KyBusTypeSlack)
-      gen->SetAGC(true);
-    else
-      gen->CheckVarLimit();
+    if (bus->GetBusType() != KyBusTypeSlack) gen->CheckVarLimit();
     if (r.HasComment) gen->SetMemo(r.Comment());
   }
   for (TGen* gen : case_.Gens()) {

@@ -21,6 +21,7 @@
 #include "case/LimitSet.h"
 #include "case/PowerSystem.h"
 #include "case/RegulatedBusSides.h"
+#include "formats/CaseFormats.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "formats/pti/RawRecords.h"
 #include "foundation/DateTime.h"
@@ -1134,6 +1135,10 @@ void TRawWriter::LogWhatIsNotHeld() const {
     else
       AddMessageToLog(wide, false);
   };
+  std::vector<const TGen*> units;
+  for (const TGen* gen : case_.Gens())
+    if (gen->GetBus() && BusWritten(*gen->GetBus())) units.push_back(gen);
+  for (const std::string& text : UnitControlsNotHeldLines(units, "")) line(text);
   if (tinyReactances_ > 0)
     line(std::to_string(tinyReactances_) + (tinyReactances_ == 1 ? " branch has" : " branches have") +
          " a reactance below 0.00001 pu, which the format does not take: written as the 0.00001 pu it is solved with");

@@ -51,6 +51,7 @@
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "script/ScriptCommands.h"
+#include "support/UnitControls.h"
 #include "support/ScriptTestServices.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
@@ -155,6 +156,7 @@ class ContingencyScriptTest : public ::testing::Test {
   void OpenWithBranchOutages(bool dc, const char* interchange = nullptr) {
     names_.clear();
     ASSERT_TRUE(Run("SCRIPT\n{\nOpenCase(\"" + CaseFile() + "\", PTI);\n}\n")) << error_;
+    test::OnlySlackUnitsOnAGC(Case());
     std::ostringstream s;
     s << "DATA (Ctg_Options, [CTG_CalculationMethod UseAreaPartsMakeUpPower])\n{\n0 \"Same as Power Flow\"\n}\n";
     s << "DATA (Tes_Solution_Options, [DCPFMode ConvergenceTol])\n{\n\"" << (dc ? "YES" : "NO") << "\" 1e-9\n}\n";
@@ -424,6 +426,7 @@ TEST_F(ContingencyScriptTest, OneAndTwoWorkersGiveTheSerialResults) {
 // written with its results and reported; read back, every contingency keeps its violations.
 TEST_F(ContingencyScriptTest, AnInsertedListIsSolvedWrittenReportedAndReadBack) {
   ASSERT_TRUE(Run("SCRIPT\n{\nOpenCase(\"" + CaseFile() + "\", PTI);\n}\n")) << error_;
+  test::OnlySlackUnitsOnAGC(Case());
   const std::string results = (folder_ / "results.aux").string();
   const std::string report = (folder_ / "report.txt").string();
   ASSERT_TRUE(Run("DATA (Ctg_Options, [CTG_CalculationMethod UseAreaPartsMakeUpPower])\n{\n0 \"Same as Power Flow\"\n}\n"

@@ -60,10 +60,12 @@ class LinearScreeningTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(ReadPTIRawCaseFile(std::string(KY_TEST_DATA_DIR) + "/formats/raw/mp_case118_v33.raw", nullptr, 0,
                                    *ps_, nullptr, warnings, error));
-    // Values exact in single precision, and two units that share every make-up in halves.
+    // Values exact in single precision, every unit on AGC with its MW limits not enforced (so
+    // that no limit cuts a make-up), and two units that share every make-up in halves.
     for (TGen* g : ps_->Gens()) {
       g->SetMW(Exact(g->GetMW(true)));
       g->SetAGC(true);
+      g->SetEnforceMWLimits(false);
       g->SetParFac(0, 0);
     }
     for (TGen* g : ps_->Gens())

@@ -13,6 +13,7 @@
 #include "network/buses/Gen.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/PowerFlowServices.h"
+#include "support/UnitControls.h"
 
 namespace ky {
 namespace sensitivity_test_case {
@@ -25,6 +26,7 @@ inline std::unique_ptr<TPowerSystem> ReadCase118(const std::string& name = "mp_c
   if (!ReadPTIRawCaseFile(std::string(KY_TEST_DATA_DIR) + "/formats/raw/mp_case118_v33.raw", nullptr, 0, *ps,
                           nullptr, warnings, error))
     return nullptr;
+  test::OnlySlackUnitsOnAGC(*ps);
   return ps;
 }
 

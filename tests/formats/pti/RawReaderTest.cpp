@@ -426,6 +426,54 @@ TEST_F(RawReaderTest, ReadsTheLoadsAndTransformersOfRevision23) {
   EXPECT_NEAR(xf->XFData()->GetRegMax(), 1.0, 1e-7);
 }
 
+// Every unit follows AGC, wherever it stands; its MW limits are enforced when PB <= PG <= PT
+// or it is out of service (after a unit at a load bus is put off-line).
+TEST_F(RawReaderTest, UnitsFollowAGCAndEnforceTheMWLimitsTheirOutputLiesWithin) {
+  struct TUnit {
+    const char* Name;
+    int Bus;
+    const char* ID;
+    const char* PG;
+    const char* StatPTPB;  // STAT, RMPCT, PT, PB as the record ends
+    bool Enforced;
+  };
+  const TUnit units[] = {
+      {"within", 6, "1", "50.0", ",1,100.0,100.0,0.0", true},
+      {"above PT", 6, "2", "120.0", ",1,100.0,100.0,0.0", false},
+      {"below PB", 6, "3", "-10.0", ",1,100.0,100.0,0.0", false},
+      {"at PT", 6, "4", "100.0", ",1,100.0,100.0,0.0", true},
+      {"at PB", 6, "5", "0.0", ",1,100.0,100.0,0.0", true},
+      {"above PT, out of service", 6, "6", "120.0", ",0,100.0,100.0,0.0", true},
+      {"PT and PB absent", 6, "7", "120.0", "", true},
+      {"above PT at the slack bus", 5, "1", "120.0", ",1,100.0,100.0,0.0", false},
+      {"above PT at a load bus, put off-line", 7, "1", "120.0", ",1,100.0,100.0,0.0", true},
+  };
+  std::string text =
+      "0, 100.0, 32, 0, 1, 60.0\nTITLE\nTITLE\n"
+      "5,'FIVE',138.0,3,1,1,1,1.0,0.0\n6,'SIX',138.0,2,1,1,1,1.0,0.0\n7,'SEVEN',138.0,1,1,1,1,1.0,0.0\n"
+      "0 / END OF BUS DATA\n0 / END OF LOAD DATA\n0 / END OF FIXED SHUNT DATA\n";
+  for (const TUnit& u : units)
+    text += std::to_string(u.Bus) + ",'" + u.ID + "'," + u.PG + ",0.0,50.0,-50.0,1.0,0,100.0,0,1,0,0,1" +
+            (u.StatPTPB[0] ? u.StatPTPB : "") + "\n";
+  text += "0 / END OF GENERATOR DATA\n";
+  for (const char* section : {"BRANCH", "TRANSFORMER", "AREA", "TWO-TERMINAL DC", "VSC DC LINE", "IMPEDANCE CORRECTION",
+                              "MULTI-TERMINAL DC", "MULTI-SECTION LINE", "ZONE", "INTER-AREA TRANSFER", "OWNER",
+                              "FACTS DEVICE", "SWITCHED SHUNT"})
+    text += std::string("0 / END OF ") + section + " DATA\n";
+  text += "Q\n";
+  TOPFSystem ps("RAW");
+  ASSERT_TRUE(Read(text, ps)) << result_.ErrorText;
+  for (const TUnit& u : units) {
+    const TBus* bus = ps.GetBusByNumber(u.Bus);
+    ASSERT_NE(bus, nullptr) << u.Name;
+    const TGen* gen = bus->FindGen(u.ID);
+    ASSERT_NE(gen, nullptr) << u.Name;
+    EXPECT_TRUE(gen->GetAGC()) << u.Name;
+    EXPECT_EQ(gen->GetEnforceMWLimits(), u.Enforced) << u.Name;
+  }
+  EXPECT_EQ(ps.GetBusByNumber(7)->FindGen("1")->GetGenStatus(), 0);
+}
+
 // Revision 31 and 32: fixed shunts, double-quoted names, the end record, the amp rating
 // setting, the frequency; two records of one branch get two circuits.
 

@@ -285,7 +285,11 @@ std::vector<TRow> Rows() {
   rows.push_back({kKundur, 0, false, ""});  // an area's tolerance came back 10.00000015
   // Area 2's AGC status came back Off AGC, and its RAW load transaction of -1575 MW twice.
   rows.push_back({kKundur, 17, false, ""});
-  rows.push_back({kKundur, 17, false, "", true});
+  // Solved with area 2's slack unit moved by the area's control (it follows AGC as read).
+  rows.push_back({kKundur, 17, false,
+                  "1 field differs: Bus 111 BusF 0.540435581764838 -> 0.5404355817648379 (one unit in the last place; "
+                  "the solution comes back within 1e-8 pu)",
+                  true});
   rows.push_back({kWecc240, 48, false, ""});       // R, X and B to five decimals; CX 0 written 0.0001; PQ bus 3432 as PV
   rows.push_back({kWecc240, 17, false, ""});
   // The oldest native versions: units whose IDs share a first character at a bus (a unit
@@ -525,7 +529,8 @@ float PowerAtColumn(double perUnit, int decimals, double base) {
 // lines of the save): no DC lines, FACTS devices, switched shunts (a bus's shunt holds those
 // in service at their present values), line shunts, magnetizing admittance or three-winding
 // records (the windings and the star bus stay); one generator a bus, of its units in service
-// (their sums; the MW limits the reader gives every unit); one load a bus, the MW and Mvar of
+// (their sums; the MW limits the reader gives every unit; following AGC at the slack bus
+// alone); one load a bus, the MW and Mvar of
 // its loads in service at its voltage; a transformer of fixed tap 1 without phase shift a line;
 // every number at its column's decimals; an area's name its first 6 characters.
 void AsCommonFormatHolds(TPowerSystem& ps) {
@@ -584,6 +589,8 @@ void AsCommonFormatHolds(TPowerSystem& ps) {
     kept->SetMWMin(-100);
     kept->SetVoltSetpoint(static_cast<float>(AtColumn(h.Setpoint, 4)));
     kept->SetRegBus(bus);
+    // The reader makes the slack bus's unit alone follow AGC.
+    kept->SetAGC(bus->GetBusType() == KyBusTypeSlack);
   }
   for (TTRLine* line = ps.FirstBranch(); line; line = line->NextBranch()) {
     line->SetR(AtColumn(line->GetR(), 6));
@@ -1480,15 +1487,19 @@ void WriterRoundTripTest::CheckRow(const TRow& row) {
   // The EPC reader (not the file, which the test's own reader has read) puts a unit's Mvar
   // within its limits, a minimum above the maximum first becoming the maximum (at a bus whose
   // var limits are ignored the limits are read wide).
-  if (family == TFamily::EPC) {
-    // Nor does a record hold whether a unit follows AGC or has its MW limits enforced: the
-    // reader makes every unit follow AGC and enforces the limits of a unit whose MW lies
-    // within them or that is out of service (counted lines of the save).
+  // Nor does an EPC or RAW record hold whether a unit follows AGC or has its MW limits
+  // enforced: the reader makes every unit follow AGC and enforces the limits of a unit whose
+  // MW lies within them or that is out of service (counted lines of the save).
+  if (family == TFamily::EPC || family == TFamily::RAW) {
     for (TGen* gen : written->Gens()) {
       gen->SetAGC(true);
       const double mw = gen->GetMW(true);
       gen->SetEnforceMWLimits((gen->GetMWMin() <= mw && mw <= gen->GetMWMax()) || gen->GetGenStatus() == 0);
     }
+    before = HeldSnapshot(*written, row.Type, held);
+    if (olderRaw) ShuntsAsAnOlderRawRevisionHolds(before, *written);
+  }
+  if (family == TFamily::EPC) {
     for (TGen* gen : written->Gens()) {
       if (gen->GetBus() && gen->GetBus()->GetGEMarker()) continue;
       if (gen->GetMvarMin() > gen->GetMvarMax()) gen->SetMvarMin(gen->GetMvarMax());
@@ -1781,8 +1792,8 @@ std::vector<TRow> NotHeldRows() {
       // Units of 10 000 MW and Mvar do not fit a bus card's columns: one line for all the cards.
       {{"ieee300cdf", "cases/cdf/ieee300cdf.txt", true, KyFileTypeIEEECommonFormat}, KyFileTypeIPF, false,
        "IPF: 69 bus cards held a value too large for its field, written as the largest value the field holds"},
-      {kKundur, KyFileTypeIPF, false,
-       "IPF: 3 generators that do not follow AGC were written as following it (the format's reader makes every unit "
+      {kIeee57, KyFileTypeIPF, false,
+       "IPF: 6 generators that do not follow AGC were written as following it (the format's reader makes every unit "
        "follow AGC)"},
       {kKundur, KyFileTypeIPF, false,
        "IPF: the Mvar of 4 generators holding a voltage were not written (a bus card holds such units' Mvar limits; "
@@ -1808,12 +1819,23 @@ std::vector<TRow> NotHeldRows() {
       {kIeee300, 48, false,
        "RAW revision 32: the line charging of 6 transformers was written in the magnetizing susceptance (transformer "
        "records hold no line charging)"},
-      {kKundur, 46, false,
-       "EPC: 3 generators that do not follow AGC were written as following it (the format's reader makes every unit "
+      // The Common Format reader makes the slack bus's unit alone follow AGC and enforces no MW
+      // limits.
+      {kIeee57, 46, false,
+       "EPC: 6 generators that do not follow AGC were written as following it (the format's reader makes every unit "
        "follow AGC)"},
-      {kKundur, 46, false,
-       "EPC: the MW limits of 4 generators were written as enforced or not by the unit's MW (the format's reader "
+      {kIeee57, 46, false,
+       "EPC: the MW limits of 7 generators were written as enforced or not by the unit's MW (the format's reader "
        "enforces them when the MW lies within them or the unit is out of service)"},
+      {kIeee57, 48, false,
+       "RAW revision 32: 6 generators that do not follow AGC were written as following it (the format's reader makes "
+       "every unit follow AGC)"},
+      {kIeee57, 5, false,
+       "RAW revision 25: the MW limits of 7 generators were written as enforced or not by the unit's MW (the format's "
+       "reader enforces them when the MW lies within them or the unit is out of service)"},
+      {kKundur, KyFileTypeIEEECommonFormat, false,
+       "IEEE Common Format: 3 generators were written without whether they follow AGC (the format's reader makes the "
+       "unit of the slack bus alone follow it)"},
       {kComposite, 46, false,
        "EPC: the tap limits and control of the secondary and tertiary windings of 1 three-winding transformer were "
        "not written (the record holds the primary's only)"},

@@ -126,8 +126,13 @@ class TSRecordedAnswersTest : public ::testing::TestWithParam<TAnswerRun> {
   std::string Script(const TAnswerRun& run) const {
     const std::string data = KY_SHARED_DATA_DIR;
     std::ostringstream script;
-    script << "SCRIPT\n{\nOpenCase(\"" << data << "/cases/raw/" << run.Raw << "\", PTI);\n"
-           << "TSImportDynamicData(\"" << data << "/cases/dyr/" << run.Dyr << "\", PTI);\n"
+    script << "SCRIPT\n{\nOpenCase(\"" << data << "/cases/raw/" << run.Raw << "\", PTI);\n";
+    // The two-area study's answers were recorded with its slack unit alone on AGC and no
+    // unit's MW limits enforced, which is not how the RAW reader reads the units.
+    if (run.Raw == std::string("kundur_v32_andes.raw"))
+      script << "SetData(Gen, [GenAGCAble, GenEnforceMWLimits], [NO, NO], \"\");\n"
+                "SetData(Gen, [BusNum, GenID, GenAGCAble], [1, \"1\", YES]);\n";
+    script << "TSImportDynamicData(\"" << data << "/cases/dyr/" << run.Dyr << "\", PTI);\n"
            << "SetData(Tes_Solution_Options, [ConvergenceTol, DisableGenMVRCheck], [0.000000001, NO]);\n"
            << "EnterMode(RUN);\n"
            << "SetData(Transient_Options, [UseCyclesForTimeStep, TimeStep, TSOSaveResultsTimeStepsPerSave, "

@@ -43,6 +43,7 @@
 #include "stability/records/TSSolution.h"
 #include "stability/run/TSEventKinds.h"
 #include "stability/run/TSStudy.h"
+#include "support/UnitControls.h"
 #include "support/TestTempPath.h"
 
 namespace ky {
@@ -93,6 +94,7 @@ class EventActionEffects : public test::RawCaseFixture {
     std::string error;
     ASSERT_TRUE(ReadPTIRawCaseFile(data + "/cases/raw/kundur_v32_andes.raw", nullptr, 0, Ps, &log_, warnings, error))
         << error;
+    test::OnlySlackUnitsOnAGC(Ps);
     ASSERT_NO_FATAL_FAILURE(ReadDynamics(data + "/cases/dyr/kundur_full_andes.dyr"));
     // A capacitor closed and one open at bus 7, and a DC line from bus 7 to bus 9.
     for (const bool closed : {true, false}) {
