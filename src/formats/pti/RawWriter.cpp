@@ -597,11 +597,13 @@ TControlValues ControlValues(const TTRLine& branch, double base) {
 
 int Decimals(double value) { return std::fabs(value) >= 2.5 ? 2 : 5; }
 
+// The value a reader takes from a field as written (0 where it does not read).
+double ReadBack(const std::string& text) { return WholeTextToReal(TrimBlankView(text)).value_or(0.0); }
+
 // The tap step a reader gives back from a record of revision 27 or later, which holds the
 // number of tap positions: the range of the limits as written over the positions less one.
 float StepReadBack(const TControlValues& v) {
-  const auto read = [](const std::string& text) { return WholeTextToReal(TrimBlankView(text)).value_or(0.0); };
-  const double range = read(Real(v.Rma, 8, v.Drma)) - read(Real(v.Rmi, 8, v.Drmi));
+  const double range = ReadBack(Real(v.Rma, 8, v.Drma)) - ReadBack(Real(v.Rmi, 8, v.Drmi));
   return static_cast<float>(v.Ntp > 1 ? range / (v.Ntp - 1) : range);
 }
 
@@ -624,8 +626,8 @@ TAdjustmentLimits AdjustmentLimits(const TControlValues& control, int revision) 
 // The control type a reader gives the transformer of an adjustment record from the limits
 // the record holds.
 std::int16_t ControlTypeReadBack(const TAdjustmentLimits& limits) {
-  const auto read = [](const std::string& text) { return WholeTextToReal(TrimBlankView(text)).value_or(0.0); };
-  return RawAdjustmentControlType(read(limits.Rma), read(limits.Rmi), read(limits.Vma), read(limits.Vmi));
+  return RawAdjustmentControlType(ReadBack(limits.Rma), ReadBack(limits.Rmi), ReadBack(limits.Vma),
+                                  ReadBack(limits.Vmi));
 }
 
 void TRawWriter::TransformerAdjustments() {
@@ -1159,20 +1161,37 @@ void TRawWriter::LogWhatIsNotHeld() const {
          " (revisions before 27 hold no magnetizing admittance)");
   // The records write 1.1 and 0.9 for a tap or regulation limit of 0, and from revision 27
   // a tap step as the number of tap positions, 33 for a step of 0 (read back as a 32nd of
-  // the tap range).
+  // the tap range). Before revision 27 only a transformer with tap control has an adjustment
+  // record, which states the control type by its limits alone; the others are read back with
+  // the limits a new transformer gets, and without a regulated bus.
   int zeroLimits = 0;
   int zeroSteps = 0;
   int stepsOfPositions = 0;
   int charged = 0;
+  int fixedLimits = 0;
+  int fixedRegulated = 0;
+  int retyped = 0;
   for (const TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
     const TXFormer* xf = b->XFData();
     if (!xf || !b->IsInExternalSystem(filter_)) continue;
     const T3WXFormer* t = b->GetThreeWindingXF();
     const bool star = revision_ >= 27 && t && t->GetPrimary() && t->GetSecondary() && t->GetTertiary();
     const int c = b->GetXFType();
-    const bool written = revision_ < 27 ? c == KyXFTypeLTC || c == KyXFTypeMvar || c == KyXFTypePhase
-                                        : !star || b == t->GetPrimary() || revision_ >= 30;
-    if (!written) continue;
+    const bool controlled = c == KyXFTypeLTC || c == KyXFTypeMvar || c == KyXFTypePhase;
+    if (revision_ < 27 && !controlled) {
+      if (xf->GetTapMax() != static_cast<float>(KyXFDefaultTapMax) ||
+          xf->GetTapMin() != static_cast<float>(KyXFDefaultTapMin) ||
+          xf->GetRegMax() != static_cast<float>(KyXFDefaultRegMax) ||
+          xf->GetRegMin() != static_cast<float>(KyXFDefaultRegMin) ||
+          xf->GetTapStep() != static_cast<float>(KyXFDefaultTapStep))
+        ++fixedLimits;
+      if (xf->GetRegBus()) ++fixedRegulated;
+      continue;
+    }
+    if (revision_ >= 27 && star && b != t->GetPrimary() && revision_ < 30) continue;
+    if (revision_ < 27 && b->IsTransformer() &&
+        ControlTypeReadBack(AdjustmentLimits(ControlValues(*b, Base()), revision_)) != c)
+      ++retyped;
     // A winding of a three-winding record writes its regulation limits as they are.
     if (xf->GetTapMax() == 0 || xf->GetTapMin() == 0 || (!star && (xf->GetRegMax() == 0 || xf->GetRegMin() == 0)))
       ++zeroLimits;
@@ -1199,29 +1218,6 @@ void TRawWriter::LogWhatIsNotHeld() const {
     line("the line charging of " + std::to_string(charged) + (charged == 1 ? " transformer was" : " transformers was") +
          " written in the magnetizing susceptance (transformer records hold no line charging)");
   if (revision_ < 27) {
-    // Only a transformer with tap control has an adjustment record; the others are read
-    // back with the limits a new transformer gets, and without a regulated bus.
-    // An adjustment record states the control type by its limits alone.
-    int fixedLimits = 0;
-    int fixedRegulated = 0;
-    int retyped = 0;
-    for (const TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
-      const TXFormer* xf = b->XFData();
-      if (!xf || !b->IsInExternalSystem(filter_)) continue;
-      const int c = b->GetXFType();
-      if (c == KyXFTypeLTC || c == KyXFTypeMvar || c == KyXFTypePhase) {
-        if (b->IsTransformer() && ControlTypeReadBack(AdjustmentLimits(ControlValues(*b, Base()), revision_)) != c)
-          ++retyped;
-        continue;
-      }
-      if (xf->GetTapMax() != static_cast<float>(KyXFDefaultTapMax) ||
-          xf->GetTapMin() != static_cast<float>(KyXFDefaultTapMin) ||
-          xf->GetRegMax() != static_cast<float>(KyXFDefaultRegMax) ||
-          xf->GetRegMin() != static_cast<float>(KyXFDefaultRegMin) ||
-          xf->GetTapStep() != static_cast<float>(KyXFDefaultTapStep))
-        ++fixedLimits;
-      if (xf->GetRegBus()) ++fixedRegulated;
-    }
     int threeWinding = 0;
     for (const auto& t : case_.ThreeWindingXFs())
       if (t->GetPrimary() && t->GetPrimary()->IsInExternalSystem(filter_)) ++threeWinding;
