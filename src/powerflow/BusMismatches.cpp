@@ -211,12 +211,19 @@ thread_local TFillEquations tFillEquations;
 // follows their own Mvar), a remote-regulation slave (its share counts the group's units that
 // hold a voltage, which a later member's sharing may free) or a regulating continuous shunt
 // (found only while no unit of its group holds the voltage).
+//
+// A walk of the difference form (any method but the rectangular one) also keeps the squared
+// form's Q mismatch of every bus with a voltage mismatch (RectangularQ, by position): the rest
+// of what a walk of the squared form stores is what this walk stored, so that form can be
+// restated from it (RestateWalkInRectangularForm) without a second walk.
 struct TMismatchHandOn {
   const TPowerSystem* Case = nullptr;
   std::uint64_t Gather = 0;
   int Method = 0;
   bool Repeatable = false;
   std::vector<std::uint8_t> Types;
+  bool RectangularKept = false;
+  std::vector<std::pair<std::int32_t, float>> RectangularQ;
 };
 thread_local TMismatchHandOn tMismatchHandOn;
 
@@ -273,6 +280,59 @@ bool HoldsMvarBalance(const TBus& bus) { return bus.IsPQ() || bus.HasLDCGens(fal
 constexpr std::uint8_t kUnknownRow = 0;
 constexpr std::uint8_t kMvarBalanceRow = 1;
 constexpr std::uint8_t kVoltageRow = 2;
+// The class of each bus's Q mismatch in the last walk over a range of buses (kUnknownRow:
+// asked where the largest mismatches are found).
+thread_local std::vector<std::uint8_t> tRowClass;
+
+// The largest mismatches of the walk over First..Last that stored the case's mismatches with
+// these states and row classes, buses with an Mvar balance apart from buses with a voltage
+// mismatch (ties go to the later bus); answers the square root of the sum of their squares.
+double StoreLargestMismatches(TPowerSystem& ps, const TBusStates& states, int first, int last) {
+  TSolutionData& data = ps.Solution();
+  const std::vector<std::uint8_t>& rowClass = tRowClass;
+  Sum squares = 0;
+  double maxP = -9999;
+  int maxPBus = 0;
+  double maxQ1 = -9999;
+  int maxQ1Bus = 0;
+  bool anyQ1 = false;
+  double maxQ2 = 0;
+  int maxQ2Bus = 0;
+  for (int i = first; i <= last; ++i) {
+    const double p = data.Mismatches[U(i)][0];
+    const double q = data.Mismatches[U(i)][1];
+    squares += static_cast<Sum>(p) * p + static_cast<Sum>(q) * q;
+    if (MismatchMagnitude(p) >= maxP) {
+      maxP = MismatchMagnitude(p);
+      maxPBus = i;
+    }
+    // (A plain bus holds no voltage.)
+    const std::uint8_t known = states.Plain[U(i)] ? kMvarBalanceRow : rowClass[U(i)];
+    if (known == kUnknownRow ? HoldsMvarBalance(*ps.GetBus(i)) : known == kMvarBalanceRow) {
+      anyQ1 = true;
+      if (MismatchMagnitude(q) >= maxQ1) {
+        maxQ1 = MismatchMagnitude(q);
+        maxQ1Bus = i;
+      }
+    } else if (MismatchMagnitude(q) >= maxQ2) {
+      maxQ2 = MismatchMagnitude(q);
+      maxQ2Bus = i;
+    }
+  }
+  data.MaxPMismatch = maxP;
+  data.MaxPMismatchBus = maxPBus;
+  data.MaxQMismatch = maxQ1;
+  data.MaxQMismatchBus = maxQ1Bus;
+  if (maxQ2 > maxQ1 || !anyQ1) {
+    data.MaxQMismatch = maxQ2;
+    data.MaxQMismatchBus = maxQ2Bus;
+  }
+  data.MaxMismatch = data.MaxPMismatch > data.MaxQMismatch ? data.MaxPMismatch : data.MaxQMismatch;
+  data.MaxVMismatch = maxQ2;
+  data.MismatchTime = static_cast<double>(NowAsDateTime());
+  data.MismatchesValid = true;
+  return static_cast<double>(std::sqrt(squares));
+}
 
 // Whether some bus is a slave of a remote regulation with a unit holding a voltage (only such
 // a bus takes a sharing row). Such a bus has generators, so inside a solution loop only the
@@ -374,12 +434,16 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
   handed.Case = nullptr;
   const bool handOn = kernel && first == 1 && last == ps.BusCount() && !includeAll;
   if (handOn) handed.Types.assign(U(last) + 1, KyEquationTypeNotFilled);
+  // (The squared form of the voltage mismatches, kept by a walk of the difference form.)
+  const bool keepRectangular = handOn && method != KyMethodRectangularNR;
+  handed.RectangularKept = false;
+  handed.RectangularQ.clear();
   bool repeatable = true;
   // (Every bus of the table belongs to this case, so the case's state answers for all.)
   const bool consolidationTerms = MismatchWalkAddsConsolidationTerms(ps);
   // The class of each bus's Q mismatch for the largest mismatches below, taken while the walk
   // has the bus at hand where it cannot change before them (kUnknownRow: asked there).
-  thread_local std::vector<std::uint8_t> rowClass;
+  std::vector<std::uint8_t>& rowClass = tRowClass;
   rowClass.assign(U(last) + 1, kUnknownRow);
 
   TRegulationPrefetch prefetch(ps, includeAll || consolidationTerms ? nullptr : kernel);
@@ -453,13 +517,14 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
         // (A bus holding its own voltage reads it from the states gathered: nothing in the walk
         // moves a voltage.)
         const bool own = controlled == bus;
-        if (method == KyMethodRectangularNR) {
+        if (method == KyMethodRectangularNR || keepRectangular) {
           const Sum ec = own ? e : controlled->GetBusE();
           const Sum fc = own ? f : controlled->GetBusF();
           q = static_cast<Sum>(setpoint) * setpoint - (ec * ec + fc * fc);
-        } else {
-          q = static_cast<Sum>(setpoint) - (own ? states.V[U(i)] : controlled->GetVoltPU());
+          if (keepRectangular) handed.RectangularQ.emplace_back(i, static_cast<float>(q));
         }
+        if (method != KyMethodRectangularNR)
+          q = static_cast<Sum>(setpoint) - (own ? states.V[U(i)] : controlled->GetVoltPU());
       }
     }
     if (consolidationTerms && bus->GetSuperBus())
@@ -485,52 +550,24 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
     handed.Gather = states.Gather;
     handed.Method = method;
     handed.Repeatable = repeatable;
+    handed.RectangularKept = keepRectangular;
   }
+  return StoreLargestMismatches(ps, states, first, last);
+}
 
-  // The largest mismatches: buses with an Mvar balance apart from buses with a voltage
-  // mismatch (ties go to the later bus).
-  Sum squares = 0;
-  double maxP = -9999;
-  int maxPBus = 0;
-  double maxQ1 = -9999;
-  int maxQ1Bus = 0;
-  bool anyQ1 = false;
-  double maxQ2 = 0;
-  int maxQ2Bus = 0;
-  for (int i = first; i <= last; ++i) {
-    const double p = data.Mismatches[U(i)][0];
-    const double q = data.Mismatches[U(i)][1];
-    squares += static_cast<Sum>(p) * p + static_cast<Sum>(q) * q;
-    if (MismatchMagnitude(p) >= maxP) {
-      maxP = MismatchMagnitude(p);
-      maxPBus = i;
-    }
-    // (A plain bus holds no voltage.)
-    const std::uint8_t known = states.Plain[U(i)] ? kMvarBalanceRow : rowClass[U(i)];
-    if (known == kUnknownRow ? HoldsMvarBalance(*ps.GetBus(i)) : known == kMvarBalanceRow) {
-      anyQ1 = true;
-      if (MismatchMagnitude(q) >= maxQ1) {
-        maxQ1 = MismatchMagnitude(q);
-        maxQ1Bus = i;
-      }
-    } else if (MismatchMagnitude(q) >= maxQ2) {
-      maxQ2 = MismatchMagnitude(q);
-      maxQ2Bus = i;
-    }
-  }
-  data.MaxPMismatch = maxP;
-  data.MaxPMismatchBus = maxPBus;
-  data.MaxQMismatch = maxQ1;
-  data.MaxQMismatchBus = maxQ1Bus;
-  if (maxQ2 > maxQ1 || !anyQ1) {
-    data.MaxQMismatch = maxQ2;
-    data.MaxQMismatchBus = maxQ2Bus;
-  }
-  data.MaxMismatch = data.MaxPMismatch > data.MaxQMismatch ? data.MaxPMismatch : data.MaxQMismatch;
-  data.MaxVMismatch = maxQ2;
-  data.MismatchTime = static_cast<double>(NowAsDateTime());
-  data.MismatchesValid = true;
-  return static_cast<double>(std::sqrt(squares));
+bool RestateWalkInRectangularForm(TPowerSystem& ps) {
+  TMismatchHandOn& handed = tMismatchHandOn;
+  const TBusStates& states = tBusStates;
+  if (!handed.RectangularKept || !MismatchesStandAsWalked(ps, handed.Method) || states.Case != &ps ||
+      states.Gather != tGatherCount || MismatchWalkAddsConsolidationTerms(ps))
+    return false;
+  TSolutionData& data = ps.Solution();
+  data.StandingWalkMethod = -1;
+  for (const auto& [i, q] : handed.RectangularQ) data.Mismatches[U(i)][1] = q;
+  StoreLargestMismatches(ps, states, 1, ps.BusCount());
+  handed.Method = KyMethodRectangularNR;
+  handed.RectangularKept = false;
+  return true;
 }
 
 // =======================================================================================
@@ -704,7 +741,7 @@ TPolarTerms PolarTermsOf(double g, double b, double ti, double tk) {
 
 }  // namespace
 
-void BuildPolarJacobian(TPowerSystem& ps, bool allAsLoadBuses) {
+void BuildPolarJacobian(TPowerSystem& ps, bool allAsLoadBuses, bool afterMismatches) {
   TBusJacobianMatrix& jac = ps.Jacobian();
   const TYBus* y = ps.GetYBus();
   if (!jac.StructureBuilt() || !y) return;
@@ -712,6 +749,9 @@ void BuildPolarJacobian(TPowerSystem& ps, bool allAsLoadBuses) {
   // The bus angles by position (index 0 unused), gathered with the states; kept per thread.
   thread_local std::vector<double> angles;
   const TSolveKernel* kernel = ActiveSolveKernel(ps);
+  // (The equation types the walk just before found, taken before the states are gathered
+  // again with the angles: the same states, nothing having moved since.)
+  const TMismatchHandOn* handed = afterMismatches && !allAsLoadBuses ? TakeMismatchHandOn(ps, kernel) : nullptr;
   const TBusStates& states = GatherBusStates(ps, kernel, true, &angles);
   const bool compact = UseCompactRows(ps, kernel);
   jac.ZeroValues();
@@ -733,8 +773,12 @@ void BuildPolarJacobian(TPowerSystem& ps, bool allAsLoadBuses) {
     }
     const Sum vj = states.V[U(j)];
     const bool plain = states.Plain[U(j)] != 0;
-    TBus* bus = allAsLoadBuses || plain ? nullptr : ps.GetBus(j);
-    const T equation = bus ? bus->GetPowerFlowEquationType() : T::pfetQ;
+    // (A type handed on by the mismatch walk needs nothing more of the bus: a Q row of a bus
+    // without line-drop units has no slope below.)
+    const std::uint8_t known = handed && !plain ? handed->Types[U(j)] : KyEquationTypeNotFilled;
+    TBus* bus = allAsLoadBuses || plain || known != KyEquationTypeNotFilled ? nullptr : ps.GetBus(j);
+    const T equation = bus ? bus->GetPowerFlowEquationType()
+                           : known != KyEquationTypeNotFilled ? static_cast<T>(known) : T::pfetQ;
     const bool qRow = equation == T::pfetQ;
     double load[2];
     if (kernel && states.Connected[U(j)])

@@ -51,6 +51,12 @@ bool MismatchWalkAddsConsolidationTerms(const TPowerSystem& ps);
 // bus states were gathered since and the walk met no bus whose answer reads what the walk
 // changes after it (line-drop units, a remote-regulation slave, a regulating continuous shunt).
 bool MismatchesStandAsWalked(const TPowerSystem& ps, int method);
+// Where the case's mismatches stand as a walk of the difference form walked them (as
+// MismatchesStandAsWalked), without consolidation terms: stores what a walk of the squared
+// form (KyMethodRectangularNR) over every bus would store now, to the bit, its largest
+// mismatches and their buses included, and answers true; it then stands as that walk.
+// Answers false, with nothing changed, elsewhere.
+bool RestateWalkInRectangularForm(TPowerSystem& ps);
 
 // Makes the bus mismatches vanish by changing the buses' fixed shunts (nothing under the DC
 // approximation): at every energised bus with a voltage, a P mismatch above the convergence
@@ -80,8 +86,9 @@ const std::vector<std::uint8_t>* TakeJacobianEquationTypes(const TPowerSystem& p
                                                            const std::vector<std::int32_t>** controlled = nullptr);
 // Polar form, the terms G cos + B sin and -G sin + B cos of each off-diagonal value (single
 // precision) taken at the present angles in the same pass over its row; with AllAsLoadBuses
-// every bus has the rows of a load bus.
-void BuildPolarJacobian(TPowerSystem& ps, bool allAsLoadBuses);
+// every bus has the rows of a load bus. AfterMismatches as for the rectangular form: the fill
+// then takes the equation types the walk found instead of asking them again.
+void BuildPolarJacobian(TPowerSystem& ps, bool allAsLoadBuses, bool afterMismatches = false);
 // The lossless decoupled polar form of the Jacobian export over buses 1..N.
 void BuildDecoupledExportJacobian(int n, TPowerSystem& ps);
 

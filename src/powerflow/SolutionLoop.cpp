@@ -273,7 +273,8 @@ void TLoop::RectangularIteration() {
 void TLoop::PolarIteration() {
   TBusJacobianMatrix& jac = ps.Jacobian();
   if (!jac.StructureBuilt()) ps.BuildJacobianStructure();
-  BuildPolarJacobian(ps, false);
+  BuildPolarJacobian(ps, false, mismatchesLast);
+  mismatchesLast = false;
   std::vector<TBusPQ>& x = Data().Mismatches;
   BlockLUFactor(jac, SolutionWorkspace());
   BlockForward(jac, x);
@@ -655,6 +656,15 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
   CheckDCLineFlows(ps, true);
   if (loop.ldc) ps.CheckLDCRCCControls();
 
+  // Whether the checks after a pass of the difference form can move nothing a mismatch walk
+  // reads but the slack units' output, which the walk passes over: no unit's var limits, no
+  // shunt, transformer, line-drop or DC control.
+  const bool checksMoveNoWalkInput = method != KyMethodRectangularNR && method != KyMethodFastDecoupled &&
+                                     O::getDisableGenMVRCheck() && !O::getChkShunts() && !O::getChkTaps() &&
+                                     !O::getChkPhaseShifters() && !loop.ldc && ps.DCLines().empty() &&
+                                     ps.MTDCRecords().Count() == 0;
+  // The last pass ended on its walk of the difference form, and its checks moved nothing.
+  bool endedOnWalk = false;
   std::vector<TSwitchedSHunt*> innerShunts;
   bool shuntsContinuous = false;
   bool shuntsDone = false;
@@ -750,6 +760,7 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
       loop.RefreshMismatchSummary();
       if (!ranHere) break;
     }
+    endedOnWalk = checksMoveNoWalkInput && loop.mismatchesLast;
     // (The last step's angles, for the control checks and the flows that follow.)
     ps.SettleAngles();
     if (method == KyMethodFastDecoupled) ps.CalcRectVoltageRange(1, n);
@@ -822,7 +833,10 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
   loop.UpdateGeneration(3);
   if (method != KyMethodFastDecoupled) {
     const TSolveProfileTimer timer(&TSolveProfile::FillSeconds, &TSolveProfile::Fills);
-    CalculateBusMismatches(KyMethodRectangularNR, 1, n, false, ps);
+    // (The pass's last walk, of the difference form, gives the squared form where nothing
+    // since moved what it read.)
+    if (!(endedOnWalk && RestateWalkInRectangularForm(ps)))
+      CalculateBusMismatches(KyMethodRectangularNR, 1, n, false, ps);
     // A walk that a second one would repeat stands for the solved case: what follows here
     // writes flows, transformer step limits and loss fractions, none of which it reads.
     if (ps.GetSolutionStatus() == 0 && MismatchesStandAsWalked(ps, KyMethodRectangularNR) &&

@@ -432,6 +432,43 @@ TEST_F(SolutionSetUpTest, StepsOfTheIterativeSolutions) {
   EXPECT_FALSE(ps_.HasExcessiveAngleDifference());
 }
 
+// A polar step leaves each angle where the IEEE remainder by a whole turn puts it, to the
+// bit: inside half a turn, across it by a little or by most of a turn, at the half and
+// turn-and-a-half ties (rounded to an even count of turns), beyond several turns.
+TEST_F(SolutionSetUpTest, APolarStepWrapsAnglesAsTheRemainderByATurn) {
+  const double turn = 2 * kPi;
+  const double angles[] = {0.0,
+                           kPi,
+                           -kPi,
+                           std::nextafter(kPi, 4.0),
+                           -std::nextafter(kPi, 4.0),
+                           4.55,
+                           -4.55,
+                           turn,
+                           -turn,
+                           std::nextafter(3 * kPi, 0.0),
+                           -std::nextafter(3 * kPi, 0.0),
+                           3 * kPi,
+                           -3 * kPi,
+                           std::nextafter(3 * kPi, 20.0),
+                           turn + kPi,
+                           -(turn + kPi),
+                           4 * kPi - 1e-9,
+                           4 * kPi,
+                           7.5 * kPi,
+                           -11.2,
+                           123.456};
+  Buses(1);
+  for (const double angle : angles) {
+    SCOPED_TRACE(angle);
+    Bus(1)->SetVoltPolar(1.0, 0.0);
+    ps_.ApplyPolarStep({{0, 0}, {angle, 0}});
+    const double expected = angle >= -kPi && angle <= kPi ? angle : std::remainder(angle, turn);
+    EXPECT_EQ(Bus(1)->GetAngleRad(), expected);
+    EXPECT_LE(std::fabs(Bus(1)->GetAngleRad()), kPi);
+  }
+}
+
 // A step over a table longer than the walk looks ahead: each bus moves by its own row and
 // no other, the buses past a short step keep their voltages, and the settled angles are
 // those of the parts.

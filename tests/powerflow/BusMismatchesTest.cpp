@@ -328,9 +328,10 @@ TEST_F(BusMismatchesTest, TheLargestMismatchesGroupEachBusAsItStandsAfterThePass
   }
 }
 
-// Inside a solution loop a rectangular fill right after a mismatch walk over every bus takes
-// the walk's bus states and equation types: its blocks and the types it hands to the step must
-// be those of a fill that gathers and asks again, after each change the loop makes to a bus
+// Inside a solution loop a fill of either form right after a mismatch walk of its form over
+// every bus takes the walk's equation types (the rectangular one its bus states too): its
+// blocks and the types a rectangular one hands to the step must be those of a fill that
+// gathers and asks again, after each change the loop makes to a bus
 // between its walks (a unit at its var limit, one freed, a bus made a load bus, a unit taken
 // off) and for every kind of row. A gather between the walk and the fill (a partial walk, a
 // polar fill) leaves the walk's answers stale: the fill must then gather and ask itself.
@@ -366,9 +367,13 @@ TEST_F(BusMismatchesTest, AFillAfterTheMismatchWalkGivesTheBlocksOfAFillThatAsks
        T::pfetV},
       {"off after a walk outside the loop", [] {}, nullptr, T::pfetQ},
   };
-  // The blocks of the fill and the types it hands on.
+  // The blocks of the fill of the form and the types a rectangular one hands on.
+  bool polar = false;
   auto fill = [&](bool afterMismatches) {
-    BuildJacobian(ps_, afterMismatches);
+    if (polar)
+      BuildPolarJacobian(ps_, false, afterMismatches);
+    else
+      BuildJacobian(ps_, afterMismatches);
     std::vector<float> values;
     const TBusJacobianMatrix& jac = ps_.Jacobian();
     for (int s = 1; s <= jac.GetSize(); ++s)
@@ -384,22 +389,30 @@ TEST_F(BusMismatchesTest, AFillAfterTheMismatchWalkGivesTheBlocksOfAFillThatAsks
     row.Change();
     ps_.BuildRemoteRegulation(false, false);
     const bool outside = row.What == std::string("off after a walk outside the loop");
-    if (outside) {
-      CalculateBusMismatches(KyMethodRectangularNR, 1, 9, false, ps_);
-      unit->SetStatus(0);
+    for (const bool form : {false, true}) {
+      SCOPED_TRACE(form ? "polar" : "rectangular");
+      polar = form;
+      const int method = polar ? KyMethodPolarNR : KyMethodRectangularNR;
+      if (outside) {
+        CalculateBusMismatches(method, 1, 9, false, ps_);
+        unit->SetStatus(0);
+      }
+      const TSolveKernelScope kernel(ps_);
+      if (!outside) CalculateBusMismatches(method, 1, 9, false, ps_);
+      if (row.Between) row.Between();
+      ASSERT_EQ(Bus(2)->GetPowerFlowEquationType(), row.Bus2);
+      const auto handed = fill(true);
+      const auto asked = fill(false);
+      if (!polar) {
+        ASSERT_EQ(handed.second.size(), 10U);
+        EXPECT_EQ(handed.second, asked.second);
+        EXPECT_EQ(handed.second[static_cast<std::size_t>(Bus(2)->GetTableIndex())],
+                  static_cast<std::uint8_t>(row.Bus2));
+      }
+      ASSERT_EQ(handed.first.size(), asked.first.size());
+      for (std::size_t k = 0; k < asked.first.size(); ++k) EXPECT_EQ(handed.first[k], asked.first[k]) << k;
+      if (outside) unit->SetStatus(1);
     }
-    const TSolveKernelScope kernel(ps_);
-    if (!outside) CalculateBusMismatches(KyMethodRectangularNR, 1, 9, false, ps_);
-    if (row.Between) row.Between();
-    ASSERT_EQ(Bus(2)->GetPowerFlowEquationType(), row.Bus2);
-    const auto handed = fill(true);
-    const auto asked = fill(false);
-    ASSERT_EQ(handed.second.size(), 10U);
-    EXPECT_EQ(handed.second, asked.second);
-    EXPECT_EQ(handed.second[static_cast<std::size_t>(Bus(2)->GetTableIndex())], static_cast<std::uint8_t>(row.Bus2));
-    ASSERT_EQ(handed.first.size(), asked.first.size());
-    for (std::size_t k = 0; k < asked.first.size(); ++k) EXPECT_EQ(handed.first[k], asked.first[k]) << k;
-    if (outside) unit->SetStatus(1);
   }
 }
 
@@ -456,6 +469,72 @@ TEST_F(BusMismatchesTest, TheMismatchesStandAsWalkedUntilAGatherOrABusThatReadsT
       CalculateBusMismatches(KyMethodRectangularNR, 1, 9, false, ps_);
       EXPECT_EQ(mismatches(), walked);
     }
+  }
+  unit->SetLDCUse(0);
+  slave->SetStatus(1);
+}
+
+// A walk of the difference form inside a solution loop restates as the squared form: every
+// mismatch, every largest mismatch and its bus, and the units' Mvar as a walk of the squared
+// form over the same states gives them, bit for bit, and the mismatches then stand as that
+// walk. Where the difference form does not stand as walked (a partial walk, a fill that takes
+// the walk's hand-on, a walk of the squared form, a walk outside the loop, line-drop units or a
+// remote-regulation slave, which read what the walk changes) nothing is restated or changed.
+TEST_F(BusMismatchesTest, AWalkOfTheDifferenceFormRestatesAsTheSquaredFormsWalk) {
+  TGen* unit = Bus(2)->Generators().front();
+  TGen* slave = Bus(7)->Generators().front();
+  struct TRow {
+    const char* What;
+    std::function<void()> Between;  // after the walk (null: nothing)
+    bool LineDrop;
+    bool Slave;
+    bool Inside;
+    bool Restates;
+  };
+  const TRow rows[] = {
+      {"right after the walk", nullptr, false, false, true, true},
+      {"after a partial walk", [&] { CalculateBusMismatches(KyMethodPolarNR, 2, 4, false, ps_); }, false, false,
+       true, false},
+      {"after a fill that takes the walk", [&] { BuildPolarJacobian(ps_, false, true); }, false, false, true, false},
+      {"after a walk of the squared form", [&] { CalculateBusMismatches(KyMethodRectangularNR, 1, 9, false, ps_); },
+       false, false, true, false},
+      {"restated once already", [&] { RestateWalkInRectangularForm(ps_); }, false, false, true, false},
+      {"outside the loop", nullptr, false, false, false, false},
+      {"a unit with line-drop compensation", nullptr, true, false, true, false},
+      {"a remote-regulation slave", nullptr, false, true, true, false},
+  };
+  auto state = [&] {
+    const TSolutionData& d = ps_.Solution();
+    std::vector<double> values{d.MaxPMismatch, d.MaxQMismatch, d.MaxVMismatch, d.MaxMismatch,
+                               static_cast<double>(d.MaxPMismatchBus), static_cast<double>(d.MaxQMismatchBus)};
+    for (int n = 1; n <= 9; ++n) values.insert(values.end(), {Mismatch(n)[0], Mismatch(n)[1]});
+    for (const TGen* gen : ps_.Gens()) values.push_back(gen->GetMvar());
+    return values;
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.What);
+    unit->SetLDCUse(row.LineDrop ? 1 : 0);
+    unit->SetLDCX(0.05F);
+    slave->SetStatus(row.Slave ? 1 : 0);
+    ps_.BuildRemoteRegulation(false, false);
+    // Magnitudes away from the setpoints, so that the two forms differ at every voltage row.
+    for (int n = 2; n <= 9; ++n) Bus(n)->SetVoltPolar(0.97 + 0.01 * (n % 4), 0.02 * n);
+    std::optional<TSolveKernelScope> kernel;
+    if (row.Inside) kernel.emplace(ps_);
+    CalculateBusMismatches(KyMethodPolarNR, 1, 9, false, ps_);
+    if (row.Between) row.Between();
+    const std::vector<double> before = state();
+    ASSERT_EQ(RestateWalkInRectangularForm(ps_), row.Restates);
+    const std::vector<double> restated = state();
+    if (!row.Restates) {
+      EXPECT_EQ(restated, before);
+      continue;
+    }
+    EXPECT_NE(restated, before);
+    EXPECT_TRUE(MismatchesStandAsWalked(ps_, KyMethodRectangularNR));
+    EXPECT_FALSE(MismatchesStandAsWalked(ps_, KyMethodPolarNR));
+    CalculateBusMismatches(KyMethodRectangularNR, 1, 9, false, ps_);
+    EXPECT_EQ(state(), restated);
   }
   unit->SetLDCUse(0);
   slave->SetStatus(1);

@@ -136,6 +136,9 @@ TEST_F(ExampleSolveTest, TheLastWalkStandsForTheSolvedCaseOnlyWhenNothingMovedIt
   const TRow rows[] = {
       {"rectangular", nullptr, KyMethodRectangularNR, true},
       {"polar", nullptr, KyMethodPolarNR, true},
+      // (The polar row's final walk of the squared form is restated from its last polar walk;
+      // with the var limits checked it is walked again.)
+      {"polar, the var limits checked", [&] { scope_.Values().DisableGenMVRCheck = false; }, KyMethodPolarNR, true},
       {"with the area interchange", [&] { scope_.Values().ChkAreaInt = true; }, KyMethodRectangularNR, false},
       {"angles turned", [&] { slack->SetVoltPolar(slack->GetVoltPU(), 175 * std::numbers::pi / 180); },
        KyMethodRectangularNR, false},

@@ -36,9 +36,17 @@ constexpr int kVoltagePrefetchAhead = static_cast<int>(TBus::kPrefetchAhead);
 
 // An angle brought into [-pi, pi].
 double Wrapped(double angle) {
+  constexpr double kTurn = 2 * kPowerSystemSolutionPi;
   if (angle >= -kPowerSystemSolutionPi && angle <= kPowerSystemSolutionPi) return angle;
-  angle = std::remainder(angle, 2 * kPowerSystemSolutionPi);
-  return angle;
+  // Where one turn off brings it inside, that is the remainder below, to the bit: the
+  // difference of two numbers within a factor of two of each other is exact, and a result of
+  // exactly pi either way is left to the remainder, which rounds its half turn to even.
+  if (angle > 0) {
+    if (const double less = angle - kTurn; less < kPowerSystemSolutionPi) return less;
+  } else if (angle < 0) {
+    if (const double more = angle + kTurn; more > -kPowerSystemSolutionPi) return more;
+  }
+  return std::remainder(angle, kTurn);
 }
 
 }  // namespace
