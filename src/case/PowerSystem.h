@@ -1217,6 +1217,7 @@ class TPowerSystem : public TKyDataModel {
   void BuildZBRGroups();
   void FreeZBRLines() {
     zbrLines_.clear();
+    zbrGroupsBuilt_ = false;
     ++zbrGroupChanges_;
   }
   // The group builds and clearings and the node rank computations so far: while the count
@@ -1225,7 +1226,9 @@ class TPowerSystem : public TKyDataModel {
   // Whether the last build joined any two buses in a group: while not, no bus of the case
   // has a group of more than one member (only the build adds members).
   bool ZBRGroupsJoinBuses() const { return zbrGroupsJoinBuses_; }
-  // True when every zero-impedance branch still has the status recorded at the build.
+  // True when the groups were built (and not freed since) and every zero-impedance branch
+  // still has the status recorded at the build: a case whose groups were never built, or
+  // freed by a deletion, has them built by its next solution.
   bool ZBRStatusUnchanged() const;
   void ComputeNodeRanks();
   void ClearRemoteRegulation();
@@ -2432,6 +2435,7 @@ class TPowerSystem : public TKyDataModel {
   std::vector<TZBRLine> zbrLines_;
   std::uint64_t zbrGroupChanges_ = 0;
   bool zbrGroupsJoinBuses_ = false;
+  bool zbrGroupsBuilt_ = false;
   // Appends an island to the island list.
   void AppendIsland(TIsland* island);
   // The user's slack buses that may become island slacks now.

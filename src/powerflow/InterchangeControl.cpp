@@ -72,6 +72,21 @@ std::set<TIsland*> IslandsOf(const TArea& area) {
   return islands;
 }
 
+// The area's slack bus (not its island's slack) has AGC units in service and every one is at
+// the MW limit a change of the sign of Change runs into.
+bool SlackUnitsAtLimit(TArea& area, double change) {
+  const TBus* slack = area.GetSlackBus();
+  if (!slack || slack->GetBusType() == KyBusTypeSlack) return false;
+  bool any = false;
+  for (const TGen* gen : slack->Generators()) {
+    if (!gen->IsOnline(false) || !gen->GetAGC()) continue;
+    any = true;
+    const float limit = change > 0 ? gen->GetMWMaxOf(0) : gen->GetMWMinOf(0);
+    if (gen->GetGenMW() != limit) return false;
+  }
+  return any;
+}
+
 struct TAreaPass {
   TPowerSystem& ps;
   double rampMinutes;
@@ -153,6 +168,10 @@ void TAreaPass::OneArea(TArea& area, bool hasSlack) {
       LogAreaSlackMoved(area, moved);
       adjusted = true;
     }
+    // What the slack bus's units could not take for their MW limits stays with the island
+    // slack: the area is left off its schedule, and the log says so.
+    if (std::fabs(delta - moved) > tol && SlackUnitsAtLimit(area, delta - moved))
+      LogAreaWithoutACE(area, TAreaWithoutACE::SlackAtLimits);
   }
 }
 

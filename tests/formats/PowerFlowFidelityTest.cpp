@@ -245,6 +245,18 @@ void LoadsAtStoredVoltage(TPowerSystem& ps) {
   }
 }
 
+// Buses joined by a zero-impedance branch (R and X below 2e-6 times the MVA base) form one
+// group here, whose units share the regulation of its representative bus; the reference
+// regulates every unit's own bus (mp_case2383wp's 30 to 29 of X 0.0001 pu). The groups are
+// built and taken apart before the solve, which then keeps them apart.
+void UnitsRegulateTheirOwnBuses(TPowerSystem& ps) {
+  ps.BuildZBRGroups();
+  for (TBus* bus : ps.Buses()) {
+    bus->SetZBRHead(bus);
+    bus->ZBRMembers().clear();
+  }
+}
+
 // A unit whose reactive limits coincide holds its reactive output here and regulates
 // nothing; without reactive limits the reference holds its set point like any other unit.
 // For the run without limits every such unit gets a range it never reaches.
@@ -385,6 +397,7 @@ class PowerFlowFidelityTest : public test::IEEECaseTest, public ::testing::WithP
     o.MaxItr = {50, 40};
     bool changed = false;
     if (!limits) UnitsWithoutRangeRegulate(ps);
+    UnitsRegulateTheirOwnBuses(ps);
     if (GetParam().DataChanges == kTransformerChargingAndNoResistance || GetParam().DataChanges == kNoResistance)
       TakeOutResistanceFloor(ps);
     SolvePowerFlow(KyMethodRectangularNR, ps, changed, false, KyCallerGeneral, false, false, -1);

@@ -103,6 +103,7 @@ void TPowerSystem::BuildZBRGroups() {
     if (std::fabs(b->GetR()) < threshold && std::fabs(b->GetX()) < threshold)
       zbrLines_.insert(zbrLines_.begin(), TZBRLine{b, b->GetStatusByte()});
   ComputeNodeRanks();
+  zbrGroupsBuilt_ = true;
   for (const TZBRLine& line : zbrLines_) {
     TTRLine* b = line.Branch;
     if (!b->IsClosed() || !b->GetFromBus() || !b->GetToBus()) continue;
@@ -129,6 +130,7 @@ void TPowerSystem::BuildZBRGroups() {
 }
 
 bool TPowerSystem::ZBRStatusUnchanged() const {
+  if (!zbrGroupsBuilt_) return false;
   for (const TZBRLine& line : zbrLines_)
     if (line.Branch->GetStatusByte() != line.Status) return false;
   return true;

@@ -551,7 +551,7 @@ class TWriter {
     }
     card.Real(48, 52, qgen * base_).Text(53, 57, "");
     for (const TXFormer* xf : bus.GetRegulatingXFormers())
-      if (xf->GetAutoControl() == 1) {
+      if (xf->GetAutoControl() == 1 && BandHeld(*xf)) {
         card.Text(1, 2, "BT").Volt(58, 61, (xf->GetRegMin() + xf->GetRegMax()) / 2);
         break;
       }
@@ -651,8 +651,10 @@ class TWriter {
         if (!branch->IsClosed()) ++dottedPairs_;
         else if (AsWritten(b, 6) > 0) ++positiveShifterB_;
       }
+      const bool ltc = branch->IsClosed() && xf && xf->GetAutoControl() == 1 && type == KyXFTypeLTC && xf->GetRegBus();
+      if (ltc && !BandHeld(*xf)) ++ltcsFixed_;
       const bool regulates = branch->IsClosed() && xf && xf->GetAutoControl() == 1 &&
-                             (type == KyXFTypePhase || type == KyXFTypeMvar || (type == KyXFTypeLTC && xf->GetRegBus()));
+                             (type == KyXFTypePhase || type == KyXFTypeMvar || (ltc && BandHeld(*xf)));
       if (tapCard) {
         TCard tap = card;
         tap.Text(1, 2, "T ").Real(63, 67, branch->GetTap() * fromKV).Real(68, 72, toKV);
@@ -667,6 +669,17 @@ class TWriter {
     }
     for (const auto* list : {&equivalents, &transformers, &shifters, &lines})
       for (const TCard& card : *list) Emit(card, "branch");
+  }
+
+  // An LTC's band as a deck holds it: the middle, on its regulated bus's BT card, which the
+  // reader makes that bus's scheduled voltage. A middle outside the bus's voltage limits (a
+  // band of 0 to 15 pu, which no voltage leaves) is no voltage the bus is to hold: such an
+  // LTC is written with its present tap, fixed.
+  static bool BandHeld(const TXFormer& xf) {
+    const TBus* bus = xf.GetRegBus();
+    if (!bus) return false;
+    const double middle = (static_cast<double>(xf.GetRegMin()) + xf.GetRegMax()) / 2;
+    return middle >= bus->GetVoltLimitLow() && middle <= bus->GetVoltLimitHigh();
   }
 
   // A branch out of service is its card behind a '.', which the reader reads out of service.
@@ -740,6 +753,9 @@ class TWriter {
     tell(ltcBands_, "the voltage band of 1 LTC transformer was", "the voltage bands of ", " LTC transformers were",
          " not written: the reader makes a band 0.005 pu either side of the regulated bus's scheduled voltage (a "
          "regulator card holds no band)");
+    tell(ltcsFixed_, "1 LTC transformer was", "", " LTC transformers were",
+         " written with a fixed tap: the middle of the voltage band lies outside the regulated bus's voltage limits, "
+         "and a BT card gives it as the bus's scheduled voltage (a regulator card holds no band)");
     if (thirdRatings_ > 0)
       Log("IPF: the third rating of " + count(thirdRatings_, " branch", " branches") +
           " with line shunts was written as its second (an equivalent branch card holds two)");
@@ -760,7 +776,8 @@ class TWriter {
   std::map<std::pair<const TZone*, const TArea*>, std::string> zoneCodes_;
   std::map<const TArea*, std::string> areaNames_;
   std::map<const TBus*, double> scheduled_;
-  int shuntsMadeFixed_ = 0, thirdRatings_ = 0, positiveShifterB_ = 0, dottedPairs_ = 0, tapSteps_ = 0, ltcBands_ = 0;
+  int shuntsMadeFixed_ = 0, thirdRatings_ = 0, positiveShifterB_ = 0, dottedPairs_ = 0, tapSteps_ = 0, ltcBands_ = 0,
+      ltcsFixed_ = 0;
 };
 
 }  // namespace

@@ -49,6 +49,11 @@ const TReasonLine& LineOf(TAreaWithoutACE reason) {
         u"areas without ACE control: no elements available for participation; the island slack takes up their "
         u"change"},
        true},
+      {"KYS_Log_NoACEBecauseAreaSlackGensAreAtTheirLimits",
+       {"AGCNoACESlackAtLimits",
+        u"areas without ACE control: the AGC generators at their area slack bus are at their MW limits; the island "
+        u"slack takes up the rest of their change"},
+       true},
   };
   return lines[static_cast<int>(reason)];
 }

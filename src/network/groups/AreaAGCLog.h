@@ -18,6 +18,7 @@ enum class TAreaWithoutACE {
   SlackIsland,      // it holds the island slack and other areas of the island cannot control
   NoGroup,          // the selected injection group does not exist (AGC is set off)
   NoElements,       // no elements are available for participation
+  SlackAtLimits,    // the AGC units at its area slack bus are at their MW limits
 };
 
 // Writes nothing when the solution options turn the AGC messages off.

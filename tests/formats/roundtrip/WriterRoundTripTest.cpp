@@ -701,6 +701,14 @@ void ShuntsAsIPFHolds(TPowerSystem& ps, double base) {
   }
 }
 
+// An LTC's band stands in a deck as its middle, the scheduled voltage of the regulated bus's BT
+// card; a middle outside that bus's voltage limits is none (the LTC is written fixed).
+bool LTCBandHeld(const TXFormer& xf) {
+  const TBus* bus = xf.GetRegBus();
+  const double middle = (static_cast<double>(xf.GetRegMin()) + xf.GetRegMax()) / 2;
+  return bus && middle >= bus->GetVoltLimitLow() && middle <= bus->GetVoltLimitHigh();
+}
+
 // A per-unit voltage as a bus card's four columns of three implied decimals read back.
 double AtVoltColumns(double volt) { return static_cast<double>(std::lround(volt * 1000)) / 1000; }
 
@@ -732,21 +740,26 @@ std::optional<double> ScheduledAsIPFCardHolds(const TBus& bus) {
       return 0.8 * high + 0.2 * low;
     }
   for (const TXFormer* xf : bus.GetRegulatingXFormers())
-    if (xf->GetAutoControl() == 1) return AtVoltColumns((xf->GetRegMin() + xf->GetRegMax()) / 2);
+    if (xf->GetAutoControl() == 1 && LTCBandHeld(*xf)) return AtVoltColumns((xf->GetRegMin() + xf->GetRegMax()) / 2);
   return std::nullopt;
 }
 
 // What a regulator card holds of a transformer on automatic control: its tap limits in the
 // fields' digits (kV of the tap bus, degrees of a phase shifter), its step as the number of
 // taps that divides the range (2 to 99, or 101 as a blank), an LTC's band 0.005 either side of
-// its regulated bus's scheduled voltage, the Mvar or MW range as its middle and half width in
-// their fields.
+// its regulated bus's scheduled voltage (none where that is no voltage to hold: the LTC is a
+// fixed tap), the Mvar or MW range as its middle and half width in their fields.
 void RegulatorsAsIPFHolds(TPowerSystem& ps, double base, const std::map<const TBus*, std::optional<double>>& scheduled) {
   for (TTRLine* line = ps.FirstBranch(); line; line = line->NextBranch()) {
     TXFormer* xf = line->XFData();
     if (!xf || !line->IsClosed() || xf->GetAutoControl() != 1) continue;
     const int type = line->GetXFType();
     if (type != KyXFTypePhase && type != KyXFTypeMvar && !(type == KyXFTypeLTC && xf->GetRegBus())) continue;
+    if (type == KyXFTypeLTC && !LTCBandHeld(*xf)) {
+      // Its T card alone: a fixed tap.
+      line->SetXFType(KyXFTypeFixed);
+      continue;
+    }
     const double written = type == KyXFTypePhase ? 1.0 : AtCardField(line->GetFromBus()->GetNomVolt(), 4);
     const double kV = type == KyXFTypePhase ? 1.0 : static_cast<double>(static_cast<float>(written));
     const long n = xf->GetTapStep() > 0 ? std::lround((xf->GetTapMax() - xf->GetTapMin()) / xf->GetTapStep()) : 0;
@@ -1799,8 +1812,13 @@ std::vector<TRow> NotHeldRows() {
        "IPF: the Mvar of 4 generators holding a voltage were not written (a bus card holds such units' Mvar limits; "
        "the reader starts them at 0 Mvar)"},
       {kIeee300, KyFileTypeIPF, false,
-       "IPF: the voltage bands of 50 LTC transformers were not written: the reader makes a band 0.005 pu either side "
+       "IPF: the voltage bands of 49 LTC transformers were not written: the reader makes a band 0.005 pu either side "
        "of the regulated bus's scheduled voltage (a regulator card holds no band)"},
+      // 37 to 9001 regulates between 0 and 15 pu: a BT card would hold 7.5 pu at bus 37.
+      {kIeee300, KyFileTypeIPF, false,
+       "IPF: 1 LTC transformer was written with a fixed tap: the middle of the voltage band lies outside the "
+       "regulated bus's voltage limits, and a BT card gives it as the bus's scheduled voltage (a regulator card "
+       "holds no band)"},
       {kIeee300, KyFileTypeIPF, false,
        "IPF: the tap steps of 5 transformers were written as a number of taps, which gives back the step that "
        "divides the tap range evenly (a regulator card holds 2 to 99 taps or 101, not the step)"},
@@ -1983,13 +2001,7 @@ struct TPublicOpen {
   const char* Rows;
 };
 
-const TPublicOpen kPublicOpen[] = {
-    {"the LTC whose regulation limits are 0 and 15 pu (37 to 9001) holds 7.5 pu in the case "
-     "the deck holds and in the case read back (a regulator card holds no band: the reader makes "
-     "one 0.005 pu either side of the middle its BT card gives), and neither solves (loads cut "
-     "below 0.7 pu)",
-     "ieee300cdf_type35"},
-};
+const std::vector<TPublicOpen> kPublicOpen = {};
 
 // What a public case still loses through a writer; empty when the row passes.
 std::string OpenForPublic(const std::string& name, std::uint8_t type) {
