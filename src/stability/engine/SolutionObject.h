@@ -155,6 +155,13 @@ struct TTxIslandSpread {
   double Low = 0.0;
 };
 
+// An island's machines' speeds, weighted by their bases, and its largest unit.
+struct TTxIslandFrequency {
+  const TTxIslandObject* Island = nullptr;
+  double Weight = 0.0, Sum = 0.0, Largest = -1.0;
+  const TTxGenObject* Named = nullptr;
+};
+
 class TTxSolutionObject : public TTxIntegrationSolutionObject {
  public:
   explicit TTxSolutionObject(TTxEngineHost* host);
@@ -271,7 +278,8 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   // islands as the run's stream gives them), and the first time it passes the limit. Answers
   // the spread of the rotor angles of every generator in service and the infinite buses.
   double TrackSynchronism(const TTxTime& time);
-  // The islands' frequencies against the limit (part of TrackSynchronism).
+  // The islands' frequencies, as TrackSynchronism's visit of the units summed them, against
+  // the limit.
   void TrackFrequency(const TTxTime& time);
   bool ApplyEvent(const TTxEventObject& event, bool& networkChanged);
   void LogRefusedFault(const TTxEventObject& event, const std::string& where, const char* why);
@@ -315,8 +323,9 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   bool turnsDeferred_ = false;
   std::vector<TTxTimePointResultEvent> resultEvents_;
   // Kept between the steps of TrackSynchronism: the infinite buses, listed once, and the
-  // islands' spreads.
+  // islands' spreads and frequencies.
   std::vector<TTxIslandSpread> islandSpreads_;
+  std::vector<TTxIslandFrequency> islandFrequencies_;
   std::vector<const TTxBusObject*> infiniteBuses_;
   bool infiniteBusesListed_ = false;
   bool hasRun_ = false;

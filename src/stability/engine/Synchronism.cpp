@@ -43,6 +43,26 @@ void Take(std::vector<TIslandSpread>& islands, const TTxIslandObject* island, do
   islands.push_back({island, gen, bus, gen, bus, angle, angle});
 }
 
+// A unit's share of its island's frequency: its machine's speed weighted by its base (1
+// without one). A unit without a machine or bus, or at an infinite bus, which holds its
+// island's frequency, has none.
+void TakeFrequency(std::vector<TTxIslandFrequency>& islands, const TTxGenObject& gen) {
+  if (gen.Machine() == nullptr || gen.Bus == nullptr || gen.Bus->InfiniteBus) return;
+  const double dw = gen.SpeedDeviation();
+  if (!std::isfinite(dw)) return;
+  const double weight = gen.MBase > 0.0F ? static_cast<double>(gen.MBase) : 1.0;
+  TTxIslandFrequency* at = nullptr;
+  for (TTxIslandFrequency& island : islands)
+    if (island.Island == gen.Bus->Island) at = &island;
+  if (at == nullptr) at = &islands.emplace_back(TTxIslandFrequency{gen.Bus->Island});
+  at->Weight += weight;
+  at->Sum += weight * dw;
+  if (weight > at->Largest) {
+    at->Largest = weight;
+    at->Named = &gen;
+  }
+}
+
 // The machine's bus number and ID, or the infinite bus's number.
 void Name(const TTxGenObject* gen, const TTxBusObject* bus, std::int32_t& number, std::string& id, bool& infinite) {
   infinite = gen == nullptr;
@@ -53,34 +73,8 @@ void Name(const TTxGenObject* gen, const TTxBusObject* bus, std::int32_t& number
 }  // namespace
 
 void TTxSolutionObject::TrackFrequency(const TTxTime& time) {
-  const TTxPowerSystem& ps = *powerSystem_;
   TTxSynchronismWatch& watch = Synchronism;
-  struct TIsland {
-    const TTxIslandObject* Island;
-    double Weight = 0.0, Sum = 0.0, Largest = -1.0;
-    const TTxGenObject* Named = nullptr;
-  };
-  std::vector<TIsland> islands;
-  for (int i = 1; i <= ps.GeneratorCount(); ++i) {
-    const TTxGenObject* gen = ps.GeneratorByIndex(i);
-    if (gen == nullptr || !gen->GetEnabled() || gen->Machine() == nullptr || gen->Bus == nullptr) continue;
-    // An infinite bus holds its island's frequency.
-    if (gen->Bus->InfiniteBus) continue;
-    const double dw = gen->SpeedDeviation();
-    if (!std::isfinite(dw)) continue;
-    const double weight = gen->MBase > 0.0F ? static_cast<double>(gen->MBase) : 1.0;
-    TIsland* at = nullptr;
-    for (TIsland& island : islands)
-      if (island.Island == gen->Bus->Island) at = &island;
-    if (at == nullptr) at = &islands.emplace_back(TIsland{gen->Bus->Island});
-    at->Weight += weight;
-    at->Sum += weight * dw;
-    if (weight > at->Largest) {
-      at->Largest = weight;
-      at->Named = gen;
-    }
-  }
-  for (const TIsland& island : islands) {
+  for (const TTxIslandFrequency& island : islandFrequencies_) {
     if (island.Island != nullptr && island.Island->HasInfiniteBus) continue;
     const double deviation = island.Sum / island.Weight;
     if (std::fabs(deviation) > std::fabs(watch.MaxFrequencyDeviation)) {
@@ -97,7 +91,6 @@ void TTxSolutionObject::TrackFrequency(const TTxTime& time) {
 }
 
 double TTxSolutionObject::TrackSynchronism(const TTxTime& time) {
-  TrackFrequency(time);
   const TTxPowerSystem& ps = *powerSystem_;
   TTxSynchronismWatch& watch = Synchronism;
   watch.LimitDegrees = ps.StoredValue7001;
@@ -114,9 +107,12 @@ double TTxSolutionObject::TrackSynchronism(const TTxTime& time) {
   double low = 0.0;
   std::vector<TTxIslandSpread>& islands = islandSpreads_;
   islands.clear();
+  islandFrequencies_.clear();
+  // One visit of each unit takes its angle and its island's share of the frequency.
   for (int i = 1; i <= ps.GeneratorCount(); ++i) {
     const TTxGenObject* gen = ps.GeneratorByIndex(i);
     if (gen == nullptr || !gen->GetEnabled()) continue;
+    TakeFrequency(islandFrequencies_, *gen);
     // A machine's angle as it stands after the pending turn (one without a machine holds 0).
     const double angle = gen->Machine() != nullptr ? ps.ReferencedAngle(gen->RotorAngle()) : gen->RotorAngle();
     if (!anyGen || angle > high) high = angle;
@@ -140,6 +136,7 @@ double TTxSolutionObject::TrackSynchronism(const TTxTime& time) {
     if (busLow < low) low = busLow;
     if (busHigh > high) high = busHigh;
   }
+  TrackFrequency(time);
   const double spread = high - low;
   const TIslandSpread* widest = nullptr;
   for (const TIslandSpread& s : islands)
