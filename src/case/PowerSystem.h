@@ -73,7 +73,9 @@ class TBusHub;
 class TBusHubList;
 class TTransmissionCorridorList;
 class TSubstationList;
+class TSubnet;
 class TSubnetList;
+class TSuperbus;
 class TSuperbusList;
 struct TConsolidationData;
 class TDCLine;
@@ -1019,6 +1021,12 @@ class TPowerSystem : public TKyDataModel {
   TSuperbusList& Superbuses();
   // Whether topology groups were formed (subnets or superbuses held); makes nothing.
   bool HoldsTopologyGroups() const;
+  // The bus's group in the case's lists, made first when the lists keep the bus alone; null
+  // without one (or without lists).
+  TSubnet* SubnetOf(const TBus* bus) const;
+  TSuperbus* SuperbusOf(const TBus* bus) const;
+  // Every group the lists keep as a record of a bus alone is made now.
+  void MakeLoneTopologyGroups() const;
   void DetermineTopologyGroups(bool markConsolidated, bool withContingencies);
   // Level when the case takes the consolidation at that level (with DoIt it consolidates
   // and holds the level), else 0.

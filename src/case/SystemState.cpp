@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <span>
 #include <string>
@@ -251,36 +252,46 @@ void TSystemState::Capture(bool refreshFirst, bool useConsolidatedSettings) {
     }
     s.LossSensitivity = gen->GetLossSensitivity();
   }
-  auto captureLine = [](TLineState& s, bool full) {
+  lineFlows_.clear();
+  lineXFs_.clear();
+  auto captureLine = [this](TLineState& s, bool full) {
     const TTRLine* b = s.Branch;
     s.Status = b->GetStatusByte();
     s.Tap = static_cast<float>(b->GetTap());
     s.Phase = static_cast<float>(b->GetPhase());
-    if (full)
-      for (int k = 0; k < 4; ++k) s.Flows[static_cast<std::size_t>(k)] = b->GetStoredFlow(k);
+    s.Flows = kNoRecord;
+    if (full) {
+      std::array<double, 4> flows{};
+      bool held = false;
+      for (int k = 0; k < 4; ++k) {
+        flows[static_cast<std::size_t>(k)] = b->GetStoredFlow(k);
+        // (A flow of -0 is kept, so that a restore writes it back as it was.)
+        held = held || std::bit_cast<std::uint64_t>(flows[static_cast<std::size_t>(k)]) != 0;
+      }
+      if (held) {
+        s.Flows = static_cast<std::uint32_t>(lineFlows_.size());
+        lineFlows_.push_back(flows);
+      }
+    }
     s.NotBypassed = b->GetNotBypassed();
     s.StateFlags = b->GetStateFlags();
     s.X = static_cast<float>(b->GetX());
     s.EnteredX = static_cast<float>(b->GetEnteredX());
     const TXFormer* xf = b->XFData();
-    s.HasXF = xf != nullptr;
+    s.XF = kNoRecord;
     if (xf) {
-      s.XFAuto = xf->GetAutoControl();
-      s.RegMin = xf->GetRegMin();
-      s.RegMax = xf->GetRegMax();
-      s.XLDC = xf->GetXLDC();
-      s.UseLDC = xf->GetUseLDC();
+      TXFState x;
+      x.XFAuto = xf->GetAutoControl();
+      x.RegMin = xf->GetRegMin();
+      x.RegMax = xf->GetRegMax();
+      x.XLDC = xf->GetXLDC();
+      x.UseLDC = xf->GetUseLDC();
       if (full) {
-        s.RLDC = xf->GetRLDC();
-        s.RegTargetType = xf->GetRegTargetType();
+        x.RLDC = xf->GetRLDC();
+        x.RegTargetType = xf->GetRegTargetType();
       }
-    } else {
-      s.XFAuto = 0;
-      s.RegMin = s.RegMax = 0;
-      s.XLDC = kMinLDCX;
-      s.UseLDC = false;
-      s.RLDC = 0;
-      s.RegTargetType = 0;
+      s.XF = static_cast<std::uint32_t>(lineXFs_.size());
+      lineXFs_.push_back(x);
     }
   };
   for (TLineState& s : lines_) captureLine(s, true);
@@ -359,15 +370,14 @@ void TSystemState::Capture(bool refreshFirst, bool useConsolidatedSettings) {
 
 void TSystemState::TakeRectParts() {
   if (rectPartsTaken_) return;
+  rectParts_.clear();
+  rectParts_.reserve(buses_.size() + removedBuses_.size());
   for (auto* chain : {&buses_, &removedBuses_})
-    for (TBusState& s : *chain) {
-      s.E = s.VoltPU * std::cos(s.Angle);
-      s.F = s.VoltPU * std::sin(s.Angle);
-    }
+    for (const TBusState& s : *chain) rectParts_.push_back({s.VoltPU * std::cos(s.Angle), s.VoltPU * std::sin(s.Angle)});
   rectPartsTaken_ = true;
 }
 
-void TSystemState::RestoreBus(const TBusState& s, bool consolidatedChain,
+void TSystemState::RestoreBus(const TBusState& s, const std::array<double, 2>& parts, bool consolidatedChain,
                               bool& islandsChanged) const {
   TBus* bus = s.Bus;
   if (!islandsChanged) {
@@ -381,7 +391,7 @@ void TSystemState::RestoreBus(const TBusState& s, bool consolidatedChain,
     }
   }
   // (What SetVoltPolar(VoltPU, Angle) leaves on the bus.)
-  bus->SetHeldVoltage({s.E, s.F, s.VoltPU, s.Angle, false});
+  bus->SetHeldVoltage({parts[0], parts[1], s.VoltPU, s.Angle, false});
   // (Only an analysis that prices the buses moves their marginal costs: most restores find
   // them as captured.)
   double mw = 0, mvar = 0, volt = 0;
@@ -402,7 +412,7 @@ void TSystemState::RestoreBus(const TBusState& s, bool consolidatedChain,
 }
 
 void TSystemState::RestoreLines(bool statusesOnly) const {
-  auto restore = [statusesOnly](const TLineState& s, bool full) {
+  auto restore = [this, statusesOnly](const TLineState& s, bool full) {
     TTRLine* b = s.Branch;
     if (b->GetStatusByte() != s.Status) {
       b->SetStatus(s.Status);
@@ -411,18 +421,22 @@ void TSystemState::RestoreLines(bool statusesOnly) const {
     if (statusesOnly) return;
     b->SetTap(s.Tap);
     b->SetPhase(s.Phase);
-    if (full)
-      for (int k = 0; k < 4; ++k) b->SetStoredFlow(k, s.Flows[static_cast<std::size_t>(k)]);
-    if (TXFormer* xf = b->XFData(); xf && s.HasXF) {
+    if (full) {
+      static constexpr std::array<double, 4> kNoFlows{};
+      const std::array<double, 4>& flows = s.Flows == kNoRecord ? kNoFlows : lineFlows_[s.Flows];
+      for (int k = 0; k < 4; ++k) b->SetStoredFlow(k, flows[static_cast<std::size_t>(k)]);
+    }
+    if (TXFormer* xf = b->XFData(); xf && s.XF != kNoRecord) {
+      const TXFState& x = lineXFs_[s.XF];
       xf->SetReversalCount(0);
-      xf->SetXFAuto(s.XFAuto);
-      xf->SetRegMin(s.RegMin);
-      xf->SetRegMax(s.RegMax);
-      xf->SetXLDC(AtLeastLDC(s.XLDC));
-      xf->SetUseLDC(s.UseLDC);
+      xf->SetXFAuto(x.XFAuto);
+      xf->SetRegMin(x.RegMin);
+      xf->SetRegMax(x.RegMax);
+      xf->SetXLDC(AtLeastLDC(x.XLDC));
+      xf->SetUseLDC(x.UseLDC);
       if (full) {
-        xf->SetRLDC(s.RLDC);
-        xf->SetRegTargetType(s.RegTargetType);
+        xf->SetRLDC(x.RLDC);
+        xf->SetRegTargetType(x.RegTargetType);
       }
     }
     b->SetNotBypassed(s.NotBypassed);
@@ -596,9 +610,10 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
   bool islandsChanged = false;
   // (Adding a load changes its bus's chain: with only marked loads written none was added.)
   const bool anyAdded = !markedLoadsOnly && TBusLoad::AnyEverAddedByAnalysis();
-  auto restoreChain = [&](const std::vector<TBusState>& chain, bool consolidatedChain) {
-    for (const TBusState& s : chain) {
-      RestoreBus(s, consolidatedChain, islandsChanged);
+  auto restoreChain = [&](const std::vector<TBusState>& chain, std::size_t partsFrom, bool consolidatedChain) {
+    for (std::size_t k = 0; k < chain.size(); ++k) {
+      const TBusState& s = chain[k];
+      RestoreBus(s, rectParts_[partsFrom + k], consolidatedChain, islandsChanged);
       if (!anyAdded) continue;
       std::vector<TBusLoad*> added;
       for (TBusLoad* load : s.Bus->Loads())
@@ -607,8 +622,8 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
     }
   };
   TakeRectParts();
-  restoreChain(buses_, false);
-  restoreChain(removedBuses_, true);
+  restoreChain(buses_, 0, false);
+  restoreChain(removedBuses_, buses_.size(), true);
 
   for (const TSwitchedShuntState& s : shunts_) {
     if (!Held(s)) continue;
@@ -807,7 +822,7 @@ void TSystemState::RestoreControlFlags() {
   if (!captured_) return;
   for (const TGenState& s : gens_) s.Gen->SetAGC(s.AGC);
   for (const TLineState& s : lines_)
-    if (TXFormer* xf = s.Branch->XFData(); xf && s.HasXF) xf->SetXFAuto(s.XFAuto);
+    if (TXFormer* xf = s.Branch->XFData(); xf && s.XF != kNoRecord) xf->SetXFAuto(lineXFs_[s.XF].XFAuto);
   RestoreSolutionOptions();
 }
 

@@ -106,12 +106,6 @@ class TSystemState {
     TBus* Bus = nullptr;
     double VoltPU = 0;
     double Angle = 0;
-    // The rectangular parts of (VoltPU, Angle), worked out as the bus's own polar setter works
-    // them out, so that a restore writes the four values without taking a sine and cosine:
-    // once, at the first restore after the capture (TakeRectParts; a state never restored
-    // takes none).
-    double E = 0;
-    double F = 0;
     std::int32_t IslandSignature = 0;
     // The place of the bus's marginal costs (MW, Mvar, voltage) in the snapshot's list of
     // them; -1 for a bus without analysis values, whose costs are all the default 0.
@@ -184,26 +178,32 @@ class TSystemState {
     bool UseCapCurve = false;
     std::uint8_t LDCUse = 0;
   };
+  // A branch's transformer control values (of a branch with transformer data).
+  struct TXFState {
+    float RegMin = 0;
+    float RegMax = 0;
+    float XLDC = 0.0001F;
+    float RLDC = 0;
+    std::uint8_t XFAuto = 0;
+    bool UseLDC = false;
+    std::uint8_t RegTargetType = 0;
+  };
+  static constexpr std::uint32_t kNoRecord = 0xFFFFFFFF;
   struct TLineState {
     TTRLine* Branch = nullptr;
-    std::array<double, 4> Flows{};
     // (At the precision the branch keeps them.)
     float Tap = 1;
     float Phase = 0;
     float X = 0;
     float EnteredX = 0;
-    // With transformer data (HasXF): RegMin to RLDC, XFAuto, UseLDC and RegTargetType.
-    float RegMin = 0;
-    float RegMax = 0;
-    float XLDC = 0.0001F;
-    float RLDC = 0;
+    // The places of the branch's stored flows in the snapshot's list of them (kNoRecord when
+    // all four are 0, as before any solution) and of its transformer values (kNoRecord
+    // without transformer data).
+    std::uint32_t Flows = kNoRecord;
+    std::uint32_t XF = kNoRecord;
     std::uint8_t Status = 0;
     bool NotBypassed = true;
     std::uint8_t StateFlags = 0;
-    bool HasXF = false;
-    std::uint8_t XFAuto = 0;
-    bool UseLDC = false;
-    std::uint8_t RegTargetType = 0;
   };
   struct TAreaState {
     TArea* Area = nullptr;
@@ -280,7 +280,9 @@ class TSystemState {
   // The areas, super areas, DC lines, multi-terminal records and limit sets the case holds
   // now.
   std::unordered_set<const void*> PresentGroupsAndRecords() const;
-  void RestoreBus(const TBusState& s, bool consolidatedChain, bool& islandsChanged) const;
+  // Parts: the record's rectangular parts.
+  void RestoreBus(const TBusState& s, const std::array<double, 2>& parts, bool consolidatedChain,
+                  bool& islandsChanged) const;
   void RestoreLines(bool statusesOnly) const;
   void RestoreLoad(const TLoadState& s) const;
   // Whether the loads the case marked as written since this capture's last restore are all
@@ -321,6 +323,11 @@ class TSystemState {
   float minVoltILoad_ = 0;
   std::vector<TBusState> buses_;
   std::vector<TBusState> removedBuses_;  // buses consolidation took out of the table
+  // The rectangular parts of the records' (VoltPU, Angle), buses_ then removedBuses_, worked
+  // out as the bus's own polar setter works them out, so that a restore writes the four
+  // values without taking a sine and cosine: once, at the first restore after the capture
+  // (TakeRectParts; a state never restored takes none).
+  std::vector<std::array<double, 2>> rectParts_;
   // The marginal costs of the buses that hold analysis values (few do), in capture order.
   std::vector<std::array<double, 3>> marginalCosts_;
   std::vector<TSwitchedShuntState> shunts_;
@@ -328,6 +335,10 @@ class TSystemState {
   std::vector<TGenState> gens_;
   std::vector<TLineState> lines_;
   std::vector<TLineState> removedLines_;  // the first list of branches consolidation took out
+  // The stored flows of the branches that hold any, and the transformer values, that the
+  // line records name.
+  std::vector<std::array<double, 4>> lineFlows_;
+  std::vector<TXFState> lineXFs_;
   std::vector<TAreaState> areas_;
   std::vector<TSuperAreaState> superAreas_;
   std::vector<TDCLineState> dcLines_;

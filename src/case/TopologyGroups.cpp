@@ -629,10 +629,10 @@ namespace {
 void LinkBus(TBus* bus, TSubnet* group) { bus->SetSubnet(group); }
 void LinkBus(TBus* bus, TSuperbus* group) { bus->SetSuperBus(group); }
 void UnlinkBus(TBus* bus, const TSubnet* group) {
-  if (bus->GetSubnet() == group) bus->SetSubnet(nullptr);
+  if (bus->LinkedSubnet() == group) bus->SetSubnet(nullptr);
 }
 void UnlinkBus(TBus* bus, const TSuperbus* group) {
-  if (bus->GetSuperBus() == group) bus->SetSuperBus(nullptr);
+  if (bus->LinkedSuperbus() == group) bus->SetSuperBus(nullptr);
 }
 
 }  // namespace
@@ -641,17 +641,98 @@ void UnlinkBus(TBus* bus, const TSuperbus* group) {
 // Lists
 
 namespace {
-TSubnet* LinkedGroup(const TBus* bus, const TSubnet*) { return bus->GetSubnet(); }
-TSuperbus* LinkedGroup(const TBus* bus, const TSuperbus*) { return bus->GetSuperBus(); }
+TSubnet* LinkedGroup(const TBus* bus, const TSubnet*) { return bus->LinkedSubnet(); }
+TSuperbus* LinkedGroup(const TBus* bus, const TSuperbus*) { return bus->LinkedSuperbus(); }
 }  // namespace
 
 template <class TGroup>
 TGroup* TTopologyGroupList<TGroup>::GroupOf(const TBus* bus) const {
-  return bus ? LinkedGroup(bus, static_cast<const TGroup*>(nullptr)) : nullptr;
+  if (!bus) return nullptr;
+  TGroup* group = LinkedGroup(bus, static_cast<const TGroup*>(nullptr));
+  if (group || !lonePending_.load(std::memory_order_acquire)) return group;
+  MakeLoneGroups();
+  return LinkedGroup(bus, static_cast<const TGroup*>(nullptr));
+}
+
+template <class TGroup>
+void TTopologyGroupList<TGroup>::DropLoneBuses() {
+  const std::lock_guard<std::mutex> lock(loneMutex_);
+  lone_.clear();
+  lone_.shrink_to_fit();
+  loneOfSlot_.clear();
+  loneOfSlot_.shrink_to_fit();
+  lonePending_.store(false, std::memory_order_release);
+}
+
+template <class TGroup>
+void TTopologyGroupList<TGroup>::MakeLoneGroupsNow() {
+  const std::lock_guard<std::mutex> lock(loneMutex_);
+  if (!lonePending_.load(std::memory_order_acquire)) return;
+  groups_.reserve(groups_.size() + lone_.size());
+  for (const TLoneBus& lone : lone_) {
+    auto group = std::make_unique<TGroup>(lone.Bus);
+    group->SetVoltageAndAngle(lone.Voltage, lone.AngleDeg);
+    group->branches_ = lone.Branches;
+    group->internalCount_ = lone.Internal;
+    group->branchCount_ = lone.Count;
+    LinkBus(lone.Bus, group.get());
+    groups_.push_back(std::move(group));
+  }
+  lone_.clear();
+  lone_.shrink_to_fit();
+  SortByPrimaryBus();
+  lonePending_.store(false, std::memory_order_release);
+}
+
+template <class TGroup>
+template <class TReached, class TMayJoin>
+bool TTopologyGroupList<TGroup>::KeepAlone(TBus* bus, TReached& reached, TMayJoin&& mayJoin) {
+  reached.Add(bus);
+  const std::int32_t slot = bus->GetTableIndex();
+  if (slot < 1) return false;
+  for (const TConnection& c : bus->Connections()) {
+    if (c.Kind != 0 || !c.FarBus) continue;
+    if (c.FarBus == bus) return false;
+    const TTRLine* branch = c.GetBranch();
+    if (branch && !reached.Has(c.FarBus) && mayJoin(branch)) return false;
+  }
+  if (loneOfSlot_.size() <= static_cast<std::size_t>(slot)) loneOfSlot_.resize(static_cast<std::size_t>(slot) + 1, 0);
+  TLoneBus lone;
+  lone.Bus = bus;
+  // (What the group's first member gives it, see TTopologyGroup::AddBus.)
+  if (!IsDeadEndNode(bus)) {
+    lone.Voltage = bus->GetVoltPU();
+    lone.AngleDeg = bus->GetAngleRad() * 180.0 / std::numbers::pi;
+  }
+  lone_.push_back(lone);
+  loneOfSlot_[static_cast<std::size_t>(slot)] = static_cast<std::uint32_t>(lone_.size());
+  lonePending_.store(true, std::memory_order_release);
+  return true;
+}
+
+template <class TGroup>
+typename TTopologyGroupList<TGroup>::TStretch TTopologyGroupList<TGroup>::StretchOf(const TBus* bus) {
+  if (!bus) return {nullptr, nullptr, nullptr};
+  if (TGroup* group = LinkedGroup(bus, static_cast<const TGroup*>(nullptr)))
+    return {&group->branches_, &group->internalCount_, &group->branchCount_};
+  const std::int32_t slot = bus->GetTableIndex();
+  if (slot < 1 || static_cast<std::size_t>(slot) >= loneOfSlot_.size() || loneOfSlot_[static_cast<std::size_t>(slot)] == 0)
+    return {nullptr, nullptr, nullptr};
+  TLoneBus& lone = lone_[loneOfSlot_[static_cast<std::size_t>(slot)] - 1];
+  if (lone.Bus != bus) return {nullptr, nullptr, nullptr};
+  return {&lone.Branches, &lone.Internal, &lone.Count};
+}
+
+template <class TGroup>
+void TTopologyGroupList<TGroup>::EndKeepingAlone() {
+  loneOfSlot_.clear();
+  loneOfSlot_.shrink_to_fit();
+  if (lone_.empty()) lonePending_.store(false, std::memory_order_release);
 }
 
 template <class TGroup>
 void TTopologyGroupList<TGroup>::Clear() {
+  DropLoneBuses();
   for (const auto& group : groups_)
     for (TBus* bus : group->Buses()) UnlinkBus(bus, group.get());
   groups_.clear();
@@ -670,6 +751,7 @@ void TTopologyGroupList<TGroup>::Remove(TGroup* group) {
 
 template <class TGroup>
 void TTopologyGroupList<TGroup>::ForgetBranch(const TTRLine* branch) {
+  MakeLoneGroups();
   TGroup* from = GroupOf(branch->GetFromBus());
   TGroup* to = GroupOf(branch->GetToBus());
   for (TGroup* group : {from, to == from ? nullptr : to}) {
@@ -702,13 +784,13 @@ template <class TEach>
 void TTopologyGroupList<TGroup>::FileBranches(TPowerSystem& ownerCase, TEach&& each) {
   // The first pass counts each group's branches in its own counts, the second writes them:
   // the internal ones from the start of its stretch, the boundary ones after them.
-  std::vector<TGroup*> filed;
+  std::vector<TStretch> filed;
   std::size_t total = 0;
   for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch())
-    each(branch, true, [&](TGroup* group, bool internal) {
-      if (group->branchCount_ == 0) filed.push_back(group);
-      ++group->branchCount_;
-      if (internal) ++group->internalCount_;
+    each(branch, true, [&](const TStretch& stretch, bool internal) {
+      if (*stretch.Count == 0) filed.push_back(stretch);
+      ++*stretch.Count;
+      if (internal) ++*stretch.Internal;
       ++total;
     });
   if (total == 0) return;
@@ -717,18 +799,18 @@ void TTopologyGroupList<TGroup>::FileBranches(TPowerSystem& ownerCase, TEach&& e
   block.Size = total;
   block.Groups = filed.size();
   TTRLine** next = block.Slots.get();
-  for (TGroup* group : filed) {
-    group->branches_ = next;
-    next += group->branchCount_;
-    group->branchCount_ = group->internalCount_;
-    group->internalCount_ = 0;
+  for (const TStretch& stretch : filed) {
+    *stretch.Branches = next;
+    next += *stretch.Count;
+    *stretch.Count = *stretch.Internal;
+    *stretch.Internal = 0;
   }
   for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch())
-    each(branch, false, [branch](TGroup* group, bool internal) {
+    each(branch, false, [branch](const TStretch& stretch, bool internal) {
       if (internal)
-        group->branches_[group->internalCount_++] = branch;
+        (*stretch.Branches)[(*stretch.Internal)++] = branch;
       else
-        group->branches_[group->branchCount_++] = branch;
+        (*stretch.Branches)[(*stretch.Count)++] = branch;
     });
   blocks_.push_back(std::move(block));
 }
@@ -825,13 +907,17 @@ void TSubnetList::Build(TPowerSystem& ownerCase, bool skipContingencyElements, b
   TReachedBuses visited(ownerCase);
   if (rebuild) {
     Clear();
-    for (TBus* bus : ownerCase.Buses()) UnlinkBus(bus, bus->GetSubnet());
+    for (TBus* bus : ownerCase.Buses()) UnlinkBus(bus, bus->LinkedSubnet());
   } else {
+    MakeLoneGroups();
     for (const auto& group : groups_)
       for (const TBus* bus : group->Buses()) visited.Add(bus);
   }
+  const auto mayJoin = [skipContingencyElements](const TTRLine* branch) {
+    return MayJoin(branch, skipContingencyElements, false);
+  };
   for (TBus* bus : ownerCase.Buses()) {
-    if (visited.Has(bus)) continue;
+    if (visited.Has(bus) || (rebuild && KeepAlone(bus, visited, mayJoin))) continue;
     groups_.push_back(std::make_unique<TSubnet>(bus));
     TSubnet* group = groups_.back().get();
     AddConnectedNodes(bus, group, visited, skipContingencyElements, false);
@@ -841,16 +927,24 @@ void TSubnetList::Build(TPowerSystem& ownerCase, bool skipContingencyElements, b
   // Every subnet's branches are filed again.
   for (const auto& group : groups_) ReleaseBranches(*group);
   FileBranches(ownerCase, [this](TTRLine* branch, bool, auto&& file) {
-    TSubnet* from = GroupOf(branch->GetFromBus());
-    TSubnet* to = GroupOf(branch->GetToBus());
-    if (!from || !to) return;
-    if (from->GetPrimaryBus() == to->GetPrimaryBus()) {
+    TBus* fromBus = branch->GetFromBus();
+    TBus* toBus = branch->GetToBus();
+    const TStretch from = StretchOf(fromBus);
+    const TStretch to = StretchOf(toBus);
+    if (!from.Branches || !to.Branches) return;
+    // (A bus kept alone is its own primary bus.)
+    const TSubnet* fromGroup = fromBus->LinkedSubnet();
+    const TSubnet* toGroup = toBus->LinkedSubnet();
+    const TBus* fromPrimary = fromGroup ? fromGroup->GetPrimaryBus() : fromBus;
+    const TBus* toPrimary = toGroup ? toGroup->GetPrimaryBus() : toBus;
+    if (fromPrimary == toPrimary) {
       file(from, true);
     } else {
       file(from, false);
       file(to, false);
     }
   });
+  EndKeepingAlone();
   SortByPrimaryBus();
   for (const auto& group : groups_) group->SortBusesByNumber();
 }
@@ -862,17 +956,21 @@ void TSuperbusList::Build(TPowerSystem& ownerCase, bool skipContingencyElements,
     Clear();
     for (TBus* bus : ownerCase.Buses()) {
       bus->SetRepresentativeBus(bus);
-      UnlinkBus(bus, bus->GetSuperBus());
+      UnlinkBus(bus, bus->LinkedSuperbus());
     }
   } else {
+    MakeLoneGroups();
     for (const auto& group : groups_)
       for (const TBus* bus : group->Buses()) visited.Add(bus);
   }
   // The superbuses this pass makes: every one on a rebuild, else those in the set.
   std::unordered_set<const TSuperbus*> made;
   const auto madeNow = [&made, rebuild](const TSuperbus* group) { return rebuild || made.count(group) != 0; };
+  const auto mayJoin = [skipContingencyElements](const TTRLine* branch) {
+    return MayJoin(branch, skipContingencyElements, true);
+  };
   for (TBus* bus : ownerCase.Buses()) {
-    if (visited.Has(bus)) continue;
+    if (visited.Has(bus) || (rebuild && KeepAlone(bus, visited, mayJoin))) continue;
     groups_.push_back(std::make_unique<TSuperbus>(bus));
     TSuperbus* group = groups_.back().get();
     if (!rebuild) made.insert(group);
@@ -882,25 +980,32 @@ void TSuperbusList::Build(TPowerSystem& ownerCase, bool skipContingencyElements,
     for (TBus* member : group->Buses()) LinkBus(member, group);
   }
   // The branches are filed with the superbuses made by this pass; superbuses kept from an
-  // earlier pass keep their lists.
+  // earlier pass keep their lists. (A bus kept alone is only on a rebuild, which makes every
+  // superbus.)
   FileBranches(ownerCase, [this, &madeNow, markInternal](TTRLine* branch, bool counting, auto&& file) {
     TBus* fromBus = branch->GetFromBus();
     TBus* toBus = branch->GetToBus();
-    TSuperbus* from = GroupOf(fromBus);
-    TSuperbus* to = GroupOf(toBus);
-    if (!from || !to || (!madeNow(from) && !madeNow(to))) return;
+    const TStretch fromStretch = StretchOf(fromBus);
+    const TStretch toStretch = StretchOf(toBus);
+    if (!fromStretch.Branches || !toStretch.Branches) return;
+    const TSuperbus* from = fromBus->LinkedSuperbus();
+    const TSuperbus* to = toBus->LinkedSuperbus();
+    const bool fromMade = !from || madeNow(from);
+    const bool toMade = !to || madeNow(to);
+    if (!fromMade && !toMade) return;
     // Both ends stand for one bus only inside one superbus, which this pass made.
     if (fromBus->GetRepresentativeBus() == toBus->GetRepresentativeBus()) {
-      if (madeNow(from)) file(from, true);
+      if (fromMade) file(fromStretch, true);
       if (!counting) return;
       branch->SetInsideSuperbus(markInternal);
       if (markInternal) branch->SetConsolidationMark(KyConsolidationMarkRemoved);
     } else {
-      if (madeNow(from)) file(from, false);
-      if (madeNow(to)) file(to, false);
+      if (fromMade) file(fromStretch, false);
+      if (toMade) file(toStretch, false);
       if (counting) branch->SetInsideSuperbus(false);
     }
   });
+  EndKeepingAlone();
   SortByPrimaryBus();
   for (const auto& group : groups_)
     if (madeNow(group.get())) group->SortBusesByNumber();
@@ -911,6 +1016,7 @@ void TSuperbusList::CopyPrimaryVoltages() {
 }
 
 void TSuperbusList::CalculateBreakerFlows(bool dc) {
+  MakeLoneGroups();
   for (const auto& group : groups_) group->CalculateBreakerFlows(dc);
 }
 

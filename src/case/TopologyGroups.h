@@ -14,8 +14,10 @@
 // unit conductances that carry the nodes' net injections to the reference node.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -238,11 +240,29 @@ class TSuperbus : public TTopologyGroup {
 // (TBus::GetSubnet, TBus::GetSuperBus), which the list sets when it groups the bus and clears
 // when the group goes. The branch lists of the groups one pass files share one block of the
 // list (most groups are one bus with a few branches), which goes with the last of them.
+//
+// A rebuild keeps each bus that makes a group alone (most buses of a case without switching
+// devices) in a small record instead (the bus, the voltage and angle its group takes, its
+// stretch of the branch block), and makes those groups when the list is first read: its
+// count, an item, the group of such a bus (also through the bus's own link), or any change.
+// Every reader thus sees the groups a build that made them all at once gives.
 template <class TGroup>
 class TTopologyGroupList {
  public:
-  int Count() const { return static_cast<int>(groups_.size()); }
-  TGroup* Items(int index) const { return groups_[static_cast<std::size_t>(index)].get(); }
+  TTopologyGroupList() = default;
+  TTopologyGroupList(const TTopologyGroupList&) = delete;
+  TTopologyGroupList& operator=(const TTopologyGroupList&) = delete;
+
+  int Count() const {
+    MakeLoneGroups();
+    return static_cast<int>(groups_.size());
+  }
+  TGroup* Items(int index) const {
+    MakeLoneGroups();
+    return groups_[static_cast<std::size_t>(index)].get();
+  }
+  // Whether the list holds a group (made or still to be made).
+  bool HasGroups() const { return !groups_.empty() || lonePending_.load(std::memory_order_acquire); }
   // The group that holds the bus; null when none does.
   TGroup* GroupOf(const TBus* bus) const;
   // Every group goes and its members lose their links to it.
@@ -255,16 +275,36 @@ class TTopologyGroupList {
   void SortByPrimaryBus();
   // The status-changed and bypass-changed marks of every group's internal branches go.
   void ClearChangeMarks();
+  // The groups a rebuild left to be made when first read are made now.
+  void MakeLoneGroups() const {
+    if (lonePending_.load(std::memory_order_acquire)) const_cast<TTopologyGroupList*>(this)->MakeLoneGroupsNow();
+  }
 
  protected:
+  // Where a pass files a group's branches: its counts and its stretch of the block.
+  struct TStretch {
+    TTRLine*** Branches;
+    std::uint32_t* Internal;
+    std::uint32_t* Count;
+  };
   // Files the case's branches with groups in two passes over the branch list: Each(branch,
-  // counting, file) calls file(group, internal) for every group the branch goes to, the
-  // same calls on both passes (counting is true on the first, which alone may touch the
-  // branch). The groups filed must have no branches yet.
+  // counting, file) calls file(stretch, internal) for every group the branch goes to (the
+  // stretch of a group or of a lone bus's record, see StretchOf), the same calls on both
+  // passes (counting is true on the first, which alone may touch the branch). The groups
+  // filed must have no branches yet.
   template <class TEach>
   void FileBranches(TPowerSystem& ownerCase, TEach&& each);
   // The group's branches go (and their block with the last group in it).
   void ReleaseBranches(TGroup& group);
+  // During a rebuild: whether the bus makes a group alone (no branch may join it to a bus
+  // not yet reached, none has both ends at it), and if so keeps it as a record. The bus
+  // counts as reached either way.
+  template <class TReached, class TMayJoin>
+  bool KeepAlone(TBus* bus, TReached& reached, TMayJoin&& mayJoin);
+  // The stretch of the bus's group or of its record; Branches null when it has neither.
+  TStretch StretchOf(const TBus* bus);
+  // The records' index by bus slot goes once the branches are filed.
+  void EndKeepingAlone();
 
   std::vector<std::unique_ptr<TGroup>> groups_;
 
@@ -272,10 +312,29 @@ class TTopologyGroupList {
   struct TBranchBlock {
     std::unique_ptr<TTRLine*[]> Slots;
     std::size_t Size = 0;
-    // The groups whose branches are in the block.
+    // The groups whose branches are in the block (lone buses' records included).
     std::size_t Groups = 0;
   };
+  // A bus whose group is made when first read: the voltage and angle the group took at the
+  // build, and its branches.
+  struct TLoneBus {
+    TBus* Bus = nullptr;
+    double Voltage = 0;
+    double AngleDeg = 0;
+    TTRLine** Branches = nullptr;
+    std::uint32_t Internal = 0;
+    std::uint32_t Count = 0;
+  };
+  void MakeLoneGroupsNow();
+  // The records go without making their groups.
+  void DropLoneBuses();
+
   std::vector<TBranchBlock> blocks_;
+  std::vector<TLoneBus> lone_;
+  // The place in lone_ of each bus slot's record plus one (0 for none), while a build files.
+  std::vector<std::uint32_t> loneOfSlot_;
+  std::atomic<bool> lonePending_{false};
+  std::mutex loneMutex_;
 };
 
 class TSubnetList : public TTopologyGroupList<TSubnet> {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "case/OPFSystem.h"
@@ -507,6 +508,86 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, GroupRulesEdgeCases,
                                            test::TEdgeCase<GroupRulesTest>{"PrimaryBusByPriorityThenRankThenNumber", &GroupRulesTest::PrimaryBusByPriorityThenRankThenNumber},
                                            test::TEdgeCase<GroupRulesTest>{"MembersKeepTheirOrderAsTheyGrow", &GroupRulesTest::MembersKeepTheirOrderAsTheyGrow}),
                          test::EdgeCaseName<test::TEdgeCase<GroupRulesTest>>);
+
+// What a case may do between forming its groups and their first reading; the groups of one
+// bus alone are made at that reading, and every field and branch list of both types reads
+// as when the groups were read at once (before the change), whichever reader comes first.
+struct TBeforeReading {
+  const char* Name;
+  void (*Change)(TPowerSystem& ps);
+};
+
+TTRLine* BranchNamed(TPowerSystem& ps, const std::string& text) {
+  TTRLine* b = ps.FirstBranch();
+  while (b && BranchText(b) != text) b = b->NextBranch();
+  return b;
+}
+
+const TBeforeReading kBeforeReading[] = {
+    {"EveryBusVoltageMoves",
+     [](TPowerSystem& ps) {
+       for (TBus* bus : ps.Buses()) bus->SetVoltPolar(0.95, 0.2);
+     }},
+    {"TheLineToALoneBusOpens", [](TPowerSystem& ps) { BranchNamed(ps, "6-7")->SetOpen(); }},
+    {"ALoneBusAndAGroupedOneAreRenumbered",
+     [](TPowerSystem& ps) {
+       ps.RenumberBus(ps.GetBusByNumber(4), 10, nullptr);
+       ps.RenumberBus(ps.GetBusByNumber(1), 11, nullptr);
+     }},
+    {"ALineIsAddedAtALoneBus",
+     [](TPowerSystem& ps) {
+       auto* b = new TTRLine(ps.GetBusByNumber(7), ps.GetBusByNumber(5), "1", 1, KyBranchDeviceLine);
+       ASSERT_TRUE(ps.InsertBranch(b));
+       b->SetX(0.1);
+       ps.RebuildBranchList(false);
+     }},
+    {"TheLineOfALoneBusIsDeleted", [](TPowerSystem& ps) { ASSERT_TRUE(ps.DeleteBranch(BranchNamed(ps, "6-7"))); }},
+    {"ALoneBusIsDeleted", [](TPowerSystem& ps) { ps.DeleteBus(ps.GetBusByNumber(7)); }},
+};
+
+void PrintTo(const TBeforeReading& c, std::ostream* os) { *os << c.Name; }
+
+class LoneGroupsTest : public ::testing::TestWithParam<TBeforeReading> {};
+
+TEST_P(LoneGroupsTest, ReadLaterAsReadAtOnce) {
+  const TBeforeReading& c = GetParam();
+  const auto image = [](TPowerSystem& ps) {
+    return TCaseImage{test::GroupImage(ps.Subnets(), TSubnet::StaticClass()),
+                      test::GroupImage(ps.Superbuses(), TSuperbus::StaticClass())};
+  };
+  // Area 2 at node 6 leaves nodes 5, 6 and 7 alone, and node 4 a superbus of its own.
+  const auto atOnce = OneAndManyBusCase(false, 2);
+  atOnce->DetermineTopologyGroups(false, false);
+  ASSERT_NE(image(*atOnce), TCaseImage{});
+  c.Change(*atOnce);
+  const TCaseImage expected = image(*atOnce);
+
+  using TReader = void (*)(TPowerSystem&);
+  const std::pair<const char*, TReader> readers[] = {
+      {"the list's count", [](TPowerSystem& ps) { EXPECT_GE(ps.Superbuses().Count(), 1); }},
+      {"a bus's own link",
+       [](TPowerSystem& ps) {
+         for (TBus* bus : ps.Buses()) EXPECT_NE(bus->GetSubnet(), nullptr) << bus->GetBusNum();
+       }},
+      {"the group of a bus",
+       [](TPowerSystem& ps) { EXPECT_NE(ps.Superbuses().GroupOf(ps.GetBusByNumber(5)), nullptr); }},
+  };
+  for (const auto& [name, read] : readers) {
+    SCOPED_TRACE(name);
+    const auto later = OneAndManyBusCase(false, 2);
+    later->DetermineTopologyGroups(false, false);
+    // (Kept as records until read: nothing links the lone buses yet.)
+    EXPECT_EQ(later->GetBusByNumber(6)->LinkedSuperbus(), nullptr);
+    EXPECT_EQ(later->GetBusByNumber(6)->LinkedSubnet(), nullptr);
+    EXPECT_TRUE(later->HoldsTopologyGroups());
+    c.Change(*later);
+    read(*later);
+    EXPECT_EQ(image(*later), expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, LoneGroupsTest, ::testing::ValuesIn(kBeforeReading),
+                         [](const auto& row) { return std::string(row.param.Name); });
 
 }  // namespace topology_groups_test
 }  // namespace ky

@@ -623,6 +623,8 @@ void TPowerSystem::RenumberBusesByName() {
     return a->GetNomVolt() < b->GetNomVolt();
   });
   std::int32_t number = 0;
+  // Groups still to be made take their places by the numbers they were formed with.
+  MakeLoneTopologyGroups();
   for (TBus* bus : order) bus->SetBusNum(++number);
   SortAllTables();
   FreeSortedBusNameList();

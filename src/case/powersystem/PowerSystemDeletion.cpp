@@ -71,6 +71,8 @@ bool SameID(std::string_view a, std::string_view b) {
 void TPowerSystem::RenumberBus(TBus* bus, int number, const std::string* name) {
   const int slot = bus ? bus->GetTableIndex() : 0;
   if (!bus || GetBus(slot) != bus) return;
+  // Groups still to be made take their places by the numbers they were formed with.
+  MakeLoneTopologyGroups();
   FreeSolutionStructures(false, false);
   buses_.erase(buses_.begin() + (slot - 1));
   IndexBuses(slot);

@@ -244,7 +244,21 @@ TSubnetList& TPowerSystem::Subnets() { return ConsolidationData().Subnets; }
 TSuperbusList& TPowerSystem::Superbuses() { return ConsolidationData().Superbuses; }
 
 bool TPowerSystem::HoldsTopologyGroups() const {
-  return consolidation_ && (consolidation_->Subnets.Count() > 0 || consolidation_->Superbuses.Count() > 0);
+  return consolidation_ && (consolidation_->Subnets.HasGroups() || consolidation_->Superbuses.HasGroups());
+}
+
+TSubnet* TPowerSystem::SubnetOf(const TBus* bus) const {
+  return consolidation_ ? consolidation_->Subnets.GroupOf(bus) : nullptr;
+}
+
+TSuperbus* TPowerSystem::SuperbusOf(const TBus* bus) const {
+  return consolidation_ ? consolidation_->Superbuses.GroupOf(bus) : nullptr;
+}
+
+void TPowerSystem::MakeLoneTopologyGroups() const {
+  if (!consolidation_) return;
+  consolidation_->Subnets.MakeLoneGroups();
+  consolidation_->Superbuses.MakeLoneGroups();
 }
 
 TTRLine* TPowerSystem::FirstRemovedBranch(int list) const {

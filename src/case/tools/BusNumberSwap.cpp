@@ -767,6 +767,8 @@ int TBusNumberSwapList::RenumberCase(TPowerSystem& ps, IKySwapProgress* progress
   changed.reserve(static_cast<std::size_t>(Count()));
   int count = 0;
   int done = 0;
+  // Groups still to be made take their places by the numbers they were formed with.
+  ps.MakeLoneTopologyGroups();
   for (TBus* bus : ps.Buses()) {
     const std::int32_t old = bus->GetBusNum();
     const std::int32_t n = NewNumberFor(old, false);

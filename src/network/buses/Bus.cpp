@@ -289,6 +289,10 @@ TBus::TBus(TPowerSystem* ownerCase, const std::string& name, std::int32_t number
   InitExtraData();
 }
 
+TSuperbus* TBus::SuperbusOfCase() const { return case_ ? case_->SuperbusOf(this) : nullptr; }
+
+TSubnet* TBus::SubnetOfCase() const { return case_ ? case_->SubnetOf(this) : nullptr; }
+
 void TBus::SetAreaNum(std::int32_t number) {
   if (number == areaNum_) return;
   areaNum_ = number;

@@ -782,10 +782,14 @@ class TBus : public TPSElement {
   void SetTableIndex(std::int32_t index) { tableIndex_ = index; }
   TIsland* GetIsland() const { return island_; }
   void SetIsland(TIsland* island) { island_ = island; }
-  TSuperbus* GetSuperBus() const { return superBus_; }
+  // The bus's superbus and subnet in the case's lists (a group the lists keep as a record
+  // of the bus alone is made first); the links alone, without making one.
+  TSuperbus* GetSuperBus() const { return superBus_ ? superBus_ : SuperbusOfCase(); }
   void SetSuperBus(TSuperbus* group) { superBus_ = group; }
-  TSubnet* GetSubnet() const { return subnet_; }
+  TSubnet* GetSubnet() const { return subnet_ ? subnet_ : SubnetOfCase(); }
   void SetSubnet(TSubnet* group) { subnet_ = group; }
+  TSuperbus* LinkedSuperbus() const { return superBus_; }
+  TSubnet* LinkedSubnet() const { return subnet_; }
   // The bus that stands for this one while buses are consolidated (itself by default).
   TBus* GetRepresentativeBus() const { return representative_; }
   void SetRepresentativeBus(TBus* bus) { representative_ = bus ? bus : this; }
@@ -1660,6 +1664,9 @@ class TBus : public TPSElement {
   TSubstation* substation_ = nullptr;
   TBusHub* hub_ = nullptr;
   TOwnerObject* owner_ = nullptr;
+
+  TSuperbus* SuperbusOfCase() const;
+  TSubnet* SubnetOfCase() const;
 
   // The angle of the rectangular parts (as CalcPolarVoltage works it out).
   double AngleOfParts() const { return (busE_ == 0 && busF_ == 0) ? 0.0 : std::atan2(busF_, busE_); }

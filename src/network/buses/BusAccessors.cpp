@@ -113,7 +113,7 @@ bool TBus::MeetsFilter(const TKyObject* filter, bool flag) const {
     if (BusAccessorsIsOfClassNamed(cls, "TMultiTerminalDC"))
       return anyConnectionMeets(KyConnectionMultiTerminalDC);
     if (BusAccessorsIsOfClassNamed(cls, "TSubstation")) return MeetsOwn(substation_, filter, flag);
-    if (BusAccessorsIsOfClassNamed(cls, "TSuperbus")) return MeetsOwn(superBus_, filter, flag);
+    if (BusAccessorsIsOfClassNamed(cls, "TSuperbus")) return MeetsOwn(GetSuperBus(), filter, flag);
     if (BusAccessorsIsOfClassNamed(cls, "TArea")) return MeetsOwn(area_, filter, flag);
     if (BusAccessorsIsOfClassNamed(cls, "TZone")) return MeetsOwn(zone_, filter, flag);
     if (BusAccessorsIsOfClassNamed(cls, "TOwnerObject")) return MeetsOwn(owner_, filter, flag);
@@ -172,7 +172,7 @@ void TBus::AddLinkedObjectsOfClass(const TKyObjectClass& cls, const TKyObject* f
   } else if (BusAccessorsIsOfClassNamed(cls, "TSubstation")) {
     add(substation_);
   } else if (BusAccessorsIsOfClassNamed(cls, "TSuperbus")) {
-    add(superBus_);
+    add(GetSuperBus());
   } else if (BusAccessorsIsOfClassNamed(cls, "TArea")) {
     add(area_);
   } else if (BusAccessorsIsOfClassNamed(cls, "TZone")) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -270,6 +272,51 @@ TEST_F(SystemStateTest, RestorePutsBackEveryCapturedValueBitForBit) {
   state.Restore(false, false, false);
   EXPECT_EQ(Fingerprint(ps_), before);
   expectRectangularOfPolar();
+}
+
+// The stored flows come back to the bit whether a branch holds none (as before a solution),
+// a negative zero or values, and a second capture of the same snapshot replaces the first
+// one's flows and transformer values.
+TEST_F(SystemStateTest, StoredFlowsAndTransformerValuesComeBackFromTheLastCapture) {
+  const auto flowBits = [this] {
+    std::vector<std::uint64_t> bits;
+    for (const TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch())
+      for (int k = 0; k < 4; ++k) bits.push_back(std::bit_cast<std::uint64_t>(b->GetStoredFlow(k)));
+    return bits;
+  };
+  TTRLine* first = ps_.FirstBranch();
+  TTRLine* second = first->NextBranch();
+  for (TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch())
+    for (int k = 0; k < 4; ++k) b->SetStoredFlow(k, 0.0);
+  first->SetStoredFlow(2, -0.0);
+  second->SetStoredFlow(1, 0.125);
+  TSystemState state(ps_, true);
+  state.Capture(false, false);
+  const std::vector<std::uint64_t> captured = flowBits();
+  const std::vector<double> values = Fingerprint(ps_);
+  ChangeEverything(ps_);
+  for (TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch())
+    for (int k = 0; k < 4; ++k) b->SetStoredFlow(k, 3.0 + k);
+  state.Restore(false, false, false);
+  EXPECT_EQ(flowBits(), captured);
+  EXPECT_EQ(Fingerprint(ps_), values);
+  // Captured again after a change: the restore gives the second state.
+  ChangeEverything(ps_);
+  first->SetStoredFlow(0, 0.0);
+  const std::vector<std::uint64_t> recaptured = flowBits();
+  const std::vector<double> recapturedValues = Fingerprint(ps_);
+  ASSERT_NE(recaptured, captured);
+  state.Capture(false, false);
+  for (TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch()) {
+    for (int k = 0; k < 4; ++k) b->SetStoredFlow(k, -1.0);
+    if (TXFormer* xf = b->XFData()) {
+      xf->SetRegMin(0.5F);
+      xf->SetRegMax(1.4F);
+    }
+  }
+  state.Restore(false, false, false);
+  EXPECT_EQ(flowBits(), recaptured);
+  EXPECT_EQ(Fingerprint(ps_), recapturedValues);
 }
 
 // A snapshot never captured holds no values: its restore leaves the case alone (it used
