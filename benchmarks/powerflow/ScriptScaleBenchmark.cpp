@@ -46,7 +46,12 @@
 //                   over the same outages from the script's solved base (its bus kinds, the
 //                   reactive limits in passes with the script's tolerance, the Newton to 1e-8
 //                   pu; outages that island part of the network skipped and counted): bare_ms,
-//                   ratio; in_process_bare_ms the same N-1 in this process.
+//                   ratio; in_process_bare_ms the same N-1 in this process. Step by step per
+//                   contingency: fill_ms and fills (the solution loops' mismatch walks and
+//                   Jacobian fills), factor_ms and factorisations (with their substitutions),
+//                   rest_ms the rest of per_ctg_ms; beside them in_process_bare_fill_ms (its
+//                   Jacobian values), _factor_ms, _analyse_ms (the patterns of the passes after
+//                   a switch), _newton and _rest_ms (its mismatches, solves and copies).
 //   ScriptN1Single/c/n  the same, timed the script of n statements CTGSolve("<name>"), one a
 //                   contingency of the list in its order, as a script or the automation interface
 //                   solves contingencies one at a time.
@@ -474,6 +479,7 @@ void ScriptN1(benchmark::State& state, bool single) {
   double iterations = 0;
   bench::TBareN1Outcome bare;
   TPlainN1 plain;
+  TSolveProfile profile;
   for (auto _ : state) {
     state.PauseTiming();
     double open = 0;
@@ -496,7 +502,11 @@ void ScriptN1(benchmark::State& state, bool single) {
       for (const auto& r : set.Records()) statements += "CTGSolve(\"" + r->GetName() + "\");\n";
     }
     state.ResumeTiming();
+    // The solution loops' fills and factorisations timed apart (the whole run's).
+    profile = TSolveProfile{};
+    TSolveProfile* previous = SetSolveProfile(&profile);
     const bool ok = RunOnCase(statements, &run);
+    SetSolveProfile(previous);
     bare = bench::SolveBareWarmStartN1(single ? solvedBase : bench::SolvedBaseOf(ps, varTolerance), outages, 1e-8, 20,
                                        varTolerance, kOrdering);
     state.PauseTiming();
@@ -535,6 +545,22 @@ void ScriptN1(benchmark::State& state, bool single) {
   state.counters["bare_solved"] = plain.Solved;
   state.counters["bare_islanding"] = plain.Islanding;
   state.counters["bare_other"] = plain.NotInCase;
+  // Step by step, per contingency (the bare solver's over the outages it solves): ours the
+  // mismatch walks and Jacobian fills of the solution loops, their factorisations with their
+  // substitutions, and what is left of the contingency's cost; the bare solver's its Jacobian
+  // values, its factorisations and its patterns' analyses (its mismatches and solves are in
+  // its rest).
+  const double perSolved = bare.Solved > 0 ? 1.0 / bare.Solved : 0;
+  state.counters["fill_ms"] = profile.FillSeconds * 1000 / count;
+  state.counters["fills"] = static_cast<double>(profile.Fills) / count;
+  state.counters["factor_ms"] = profile.FactorSeconds * 1000 / count;
+  state.counters["factorisations"] = static_cast<double>(profile.Factorisations) / count;
+  state.counters["rest_ms"] = perCtg - (profile.FillSeconds + profile.FactorSeconds) * 1000 / count;
+  state.counters["in_process_bare_fill_ms"] = bare.FillMs * perSolved;
+  state.counters["in_process_bare_factor_ms"] = bare.FactorMs * perSolved;
+  state.counters["in_process_bare_analyse_ms"] = bare.AnalyseMs * perSolved;
+  state.counters["in_process_bare_newton"] = bare.Iterations * perSolved;
+  state.counters["in_process_bare_rest_ms"] = bare.MeanMs() - (bare.FillMs + bare.FactorMs + bare.AnalyseMs) * perSolved;
 }
 
 void BM_ScriptN1(benchmark::State& state) { ScriptN1(state, false); }

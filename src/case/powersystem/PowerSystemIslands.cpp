@@ -520,7 +520,8 @@ void TPowerSystem::DetermineIslands(bool energise, bool allowNewSlack) {
     if (!island->SlackBus) island->Energized = ChooseIslandSlack(island, allowNewSlack);
   // 11. Area flags and load counts start anew (the energisation reads none of them, so
   // steps 10 and 12 share one walk of the buses: what step 12 reads of a bus is final once
-  // step 10 has passed it).
+  // step 10 has passed it; the loads are counted in step 13's walk of them, where the
+  // same buses are at hand).
   for (TIsland* island = islandHead_; island; island = island->NextIsland) {
     island->SingleArea = true;
     island->SingleSuperArea = true;
@@ -548,10 +549,9 @@ void TPowerSystem::DetermineIslands(bool energise, bool allowNewSlack) {
       }
       if (bus->IsConnected() && bus->GetArea()) bus->GetArea()->SetEnergized(true);
     }
-    // 12. The in-service loads of every island and the areas it spans.
+    // 12. The areas every island spans.
     TArea* area = bus->GetArea();
     if (!bus->IsConnected() || !island || !island->Energized || !area) continue;
-    island->ClosedLoadCount += bus->CountLoads(true);
     area->SetIslandHasAGC(area->AddIsland(island), false);
     const TArea* slackArea = island->SlackBus ? island->SlackBus->GetArea() : nullptr;
     if (slackArea != area) island->SingleArea = false;
@@ -571,12 +571,17 @@ void TPowerSystem::DetermineIslands(bool energise, bool allowNewSlack) {
     const int index = area->AddIsland(island);
     if (gen->GetAGC()) area->SetIslandHasAGC(index, true);
   }
+  // (With them the in-service loads of every island, step 12's count: a connected bus of an
+  // energised island in an area.)
   for (TBus* bus : buses_) {
     TIsland* island = energisedIsland(bus);
     if (!island || !bus->GetArea()) continue;
+    const bool counted = bus->IsConnected();
     for (TBusLoad* load : bus->Loads()) {
+      if (load->GetLoadStatus() != 1) continue;
+      if (counted) ++island->ClosedLoadCount;
       TArea* area = load->GetArea();
-      if (load->GetLoadStatus() != 1 || !area) continue;
+      if (!area) continue;
       area->SetIslandHasAGC(area->AddIsland(island), true);
     }
     for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) {
