@@ -236,6 +236,23 @@ std::string FormatShownSingleOrPercentRoundTrip(double shown, double knownScale)
   return FormatShownSingleRoundTrip(shown, known ? knownScale : 1.0);
 }
 
+std::optional<std::string> ExactSingleText(double shown, double knownScale) {
+  if (!std::isfinite(shown) || shown == 0) return std::nullopt;
+  // Within a few of a double's last places of a single: the single, widened and carried
+  // through a product or a sum by one (a voltage of 0.9999999999999999 pu times a nominal
+  // 13.8 kV), which a double's own digits would tell apart from the single by its binary noise.
+  const auto nearSingle = [](double y) -> std::optional<float> {
+    const auto f = static_cast<float>(y);
+    if (!std::isfinite(f) || f == 0) return std::nullopt;
+    if (std::fabs(y - static_cast<double>(f)) > std::fabs(static_cast<double>(f)) * std::ldexp(1.0, -50)) return std::nullopt;
+    return f;
+  };
+  const bool known = knownScale > 0 && std::isfinite(knownScale);
+  for (const double scale : {1.0, known ? knownScale : 1.0, 100.0})
+    if (const std::optional<float> f = nearSingle(shown / scale)) return FormatScaledSingleRoundTrip(*f, scale);
+  return std::nullopt;
+}
+
 bool TextReadsBackToScaledSingle(std::string_view text, float stored, double scale) {
   text = TrimBlankView(text);
   double back = 0;

@@ -434,8 +434,8 @@ std::string SingleFieldText(std::string text, std::uint8_t width, bool known) {
 }
 
 // The text as a field's reader wants it: a secret masked, a single at its own precision.
-std::string FinishedFieldText(std::uint16_t fieldType, int location, std::string text, std::uint8_t width,
-                              std::uint8_t decimals) {
+std::string FinishedFieldText(const TKyObject& object, std::uint16_t fieldType, int location, std::string text,
+                              std::uint8_t width, std::uint8_t decimals) {
   const TSGFieldCapRec& rec = KyFieldCapRec(fieldType);
   if (rec.Secret && !TrimCopy(text).empty()) return std::string(KySecretFieldMask);
   if (decimals != KyRoundTripDecimals) return text;
@@ -443,6 +443,14 @@ std::string FinishedFieldText(std::uint16_t fieldType, int location, std::string
     return SingleFieldText(std::move(text), width,
                            rec.Single == KyFieldSingleKnownScale ||
                                (rec.Single == KyFieldSingleKnownAtLocation0 && location == 0));
+  // A result worked out from singles that is a single (a total over one load, a flow held as
+  // a single times the MVA base) is written as that single's shortest text, never with the
+  // binary digits of the single widened. A field a user writes keeps its double's digits: the
+  // text reads back to the very double held.
+  if (rec.Kind == KyFieldKindReal && object.EnterAuthorityLevel(fieldType, location) == KyAuthorityNever)
+    if (const std::optional<double> shown = StrictRealText(TrimBlankView(text)))
+      if (std::optional<std::string> single = ExactSingleText(*shown, KySingleFieldScale()))
+        return BlankPadLeft(std::move(*single), width);
   return text;
 }
 
@@ -457,15 +465,15 @@ double KySingleFieldScale() {
 
 std::string TKyObject::SGGetField(std::uint16_t fieldType, int location, std::uint8_t width,
                                   std::uint8_t decimals, int reserved) const {
-  return FinishedFieldText(fieldType, location, SGGetFieldText(fieldType, location, width, decimals, reserved), width,
-                           decimals);
+  return FinishedFieldText(*this, fieldType, location, SGGetFieldText(fieldType, location, width, decimals, reserved),
+                           width, decimals);
 }
 
 std::string TKyObject::SGGetFieldExtended(std::uint16_t fieldType, int location,
                                           std::uint8_t width, std::uint8_t decimals,
                                           int reserved) const {
-  return FinishedFieldText(fieldType, location, SGGetFieldExtendedText(fieldType, location, width, decimals, reserved),
-                           width, decimals);
+  return FinishedFieldText(*this, fieldType, location,
+                           SGGetFieldExtendedText(fieldType, location, width, decimals, reserved), width, decimals);
 }
 
 std::string TKyObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,

@@ -247,9 +247,15 @@ bool TTRLine::GetXFFieldValue(std::uint16_t ft, int location, int mode, double& 
     case XFPSLPDeltaPhase: value = GetPhaseOf(mode) - xf->GetLPInitialPhase(); return true;
     case XFVRegRange:
       if (xfType_ != KyXFTypeLTC) return false;
-      value = xf->GetRegMax() - xf->GetRegMin();
+      // A range is the difference of the limits as given, without the binary digits of the
+      // singles they are held in (1.1 to 0.9 is 0.2).
+      value = DoubleOfShortestSingle(static_cast<float>(xf->GetRegMax())) -
+              DoubleOfShortestSingle(static_cast<float>(xf->GetRegMin()));
       return true;
-    case XFTapRange: value = xf->GetTapMax() - xf->GetTapMin(); return true;
+    case XFTapRange:
+      value = DoubleOfShortestSingle(static_cast<float>(xf->GetTapMax())) -
+              DoubleOfShortestSingle(static_cast<float>(xf->GetTapMin()));
+      return true;
     case XFTapPos: value = xf->GetTapPosition(xf->GetPresentPosition()); return true;
     case XFPhasePTDF:
       value = xf->GetPhasePTDF() * 180.0 / (DisplayBase() * std::numbers::pi);

@@ -165,6 +165,10 @@ bool IsBusField(std::uint16_t t) {
   }
 }
 
+// The number a value held as a single was given (its shortest text), for a difference of two
+// such values that has no binary digits of theirs.
+double GivenNumber(double single) { return DoubleOfShortestSingle(static_cast<float>(single)); }
+
 bool IsBid(std::uint16_t t) { return t == gen_field::GenBidMW || t == gen_field::GenBidMWHR; }
 
 struct TGenRow {
@@ -568,8 +572,13 @@ long double TGen::SGGetValue(std::uint16_t fieldType, int location, int mode,
       if (location + 1 > OwnerCount()) break;
       return fieldType == gen_field::OwnerNum ? GetOwnerNumber(location + 1)
                                       : GetOwnerPercent(location + 1);
-    case gen_field::GenMaxVarInc: return MaxVarChange(1) * base;
-    case gen_field::GenMaxVarDec: return MaxVarChange(-1) * base;
+    // The room between two singles is the difference of the numbers they were given: a unit
+    // at 0 Mvar with a maximum of 15 has 15 Mvar to raise, not the 15.0000006 of the singles
+    // widened.
+    case gen_field::GenMaxVarInc:
+      return MaxVarChange(1) > 0 ? std::max(0.0, GivenNumber(mvarMax_) - GivenNumber(GetMvar(false))) * base : 0.0;
+    case gen_field::GenMaxVarDec:
+      return MaxVarChange(-1) > 0 ? std::max(0.0, GivenNumber(GetMvar(false)) - GivenNumber(mvarMin_)) * base : 0.0;
     case gen_field::GenBidMW:
     case gen_field::GenBidMWHR: {
       const TGenBidViewValue v = fieldType == gen_field::GenBidMW
@@ -600,7 +609,7 @@ long double TGen::SGGetValue(std::uint16_t fieldType, int location, int mode,
       return reg ? reg->GetVoltPUOf(mode) - GetVoltSetpointOf(mode) : 0.0;
     }
     case gen_field::GenRMPCT: return std::max(rmpct_, 0.00001F);
-    case gen_field::GenAVRRange: return (GetMvarMaxOf(mode) - GetMvarMinOf(mode)) * base;
+    case gen_field::GenAVRRange: return (GivenNumber(GetMvarMaxOf(mode)) - GivenNumber(GetMvarMinOf(mode))) * base;
     case gen_field::CTGMakeUpGen:
       if (ctgMakeUpGen_ < 0) break;
       if (location == 0) return ctgMakeUpGen_ * base;

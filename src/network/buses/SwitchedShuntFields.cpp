@@ -320,7 +320,13 @@ long double TSwitchedSHunt::SGGetValue(std::uint16_t fieldType, int location, in
     case switched_shunt_field::SSNMW: return GetPower(1, true, mode) * base;
     case switched_shunt_field::SSVHigh: return ofView(vHigh_, bc ? bc->VHigh : 0) * band;
     case switched_shunt_field::SSVLow: return ofView(vLow_, bc ? bc->VLow : 0) * band;
-    case switched_shunt_field::SSVRange: return ofView(vHigh_ - vLow_, bc ? bc->VHigh - bc->VLow : 0) * band;
+    case switched_shunt_field::SSVRange: {
+      // The difference of the limits as given, without the binary digits of their singles.
+      const auto range = [](double high, double low) {
+        return DoubleOfShortestSingle(static_cast<float>(high)) - DoubleOfShortestSingle(static_cast<float>(low));
+      };
+      return ofView(range(vHigh_, vLow_), bc ? range(bc->VHigh, bc->VLow) : 0) * band;
+    }
     case switched_shunt_field::SSRegVolt: return ofView(GetRegulatedValue(), bc ? bc->RegulatedValue : 0) * band;
     case switched_shunt_field::SSDEV: return GetDeviationOf(mode) * band;
     case switched_shunt_field::SSRegNum: return regBus_ ? regBus_->GetBusNum() : GetBusNumber();
