@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
-#include "foundation/BufferedMemoryStream.h"
 #include "foundation/KyStream.h"
 #include "foundation/StringClass.h"
 
@@ -39,19 +41,38 @@ constexpr TBlockInfo kBlocks[] = {
     {TBlock::DIS, "DIS", 5, 3}, {TBlock::COP, "COP", 6, 2}, {TBlock::DOP, "DOP", 6, 2},
 };
 
-std::unique_ptr<TKyGeneralEntryCaption> NewEntry(TBlock block) {
+using TNewEntry = std::unique_ptr<TKyGeneralEntryCaption> (*)();
+
+template <class TEntry>
+std::unique_ptr<TKyGeneralEntryCaption> MakeNew() {
+  return std::make_unique<TEntry>();
+}
+
+TNewEntry NewEntryOf(TBlock block) {
   switch (block) {
-    case TBlock::VAR: return std::make_unique<TKyVARCaption>();
-    case TBlock::LOG: return std::make_unique<TKyLOGCaption>();
-    case TBlock::MSG: return std::make_unique<TKyMSGCaption>();
-    case TBlock::PMI: return std::make_unique<TKyPMICaption>();
-    case TBlock::BMC: return std::make_unique<TKyBMCCaption>();
-    case TBlock::MEX: return std::make_unique<TKyMEXCaption>();
-    case TBlock::DIS: return std::make_unique<TKyDISCaption>();
-    case TBlock::COP: return std::make_unique<TKyCOPCaption>();
-    case TBlock::DOP: return std::make_unique<TKyDOPCaption>();
+    case TBlock::VAR: return MakeNew<TKyVARCaption>;
+    case TBlock::LOG: return MakeNew<TKyLOGCaption>;
+    case TBlock::MSG: return MakeNew<TKyMSGCaption>;
+    case TBlock::PMI: return MakeNew<TKyPMICaption>;
+    case TBlock::BMC: return MakeNew<TKyBMCCaption>;
+    case TBlock::MEX: return MakeNew<TKyMEXCaption>;
+    case TBlock::DIS: return MakeNew<TKyDISCaption>;
+    case TBlock::COP: return MakeNew<TKyCOPCaption>;
+    case TBlock::DOP: return MakeNew<TKyDOPCaption>;
   }
-  return nullptr;
+  return MakeNew<TKyLOGCaption>;
+}
+
+// The hash key of an entry of this section and key: character 1, the section, character
+// 2 and the key, both normalised.
+std::string CaptionHashKey(std::string_view section, std::string_view key) {
+  std::string hashKey;
+  hashKey.reserve(section.size() + key.size() + 2);
+  hashKey += '\x01';
+  hashKey += NormalizeCaptionKeyPart(section);
+  hashKey += '\x02';
+  hashKey += NormalizeCaptionKeyPart(key);
+  return hashKey;
 }
 
 TKyGeneralEntryCaptionList& ListOf(TKyCaptionList& store, TBlock block) {
@@ -78,6 +99,7 @@ class TCaptionFileReader {
 
   const std::string& Failure() const { return failure_; }
   std::int64_t Remaining() const { return stream_.Remaining(); }
+  std::int64_t Position() const { return stream_.Position(); }
 
   bool Int32(std::int32_t& value, const std::string& what) {
     if (stream_.ReadValue(value)) return true;
@@ -95,15 +117,17 @@ class TCaptionFileReader {
     if (!stream_.ReadValue(length)) return Fail("the file ends in the length of " + what());
     return Bytes(text, length, what);
   }
-  // A 32-bit length and that many bytes of UTF-8.
+  // A 32-bit length and that many bytes of UTF-8, passed over.
   template <typename What>
-  bool LongText(std::u16string& text, const What& what) {
+  bool SkipLongText(const What& what) {
     std::int32_t length = 0;
     if (!stream_.ReadValue(length)) return Fail("the file ends in the length of " + what());
     if (length < 0) return Fail(what() + " has a negative length (" + std::to_string(length) + ")");
-    std::string bytes;
-    if (!Bytes(bytes, static_cast<std::size_t>(length), what)) return false;
-    text = UTF8ToWide(bytes);
+    if (length > Remaining()) {
+      return Fail(what() + " is " + std::to_string(length) + " bytes long but only " +
+                  std::to_string(Remaining()) + " bytes are left");
+    }
+    stream_.SetPosition(stream_.Position() + length);
     return true;
   }
   // A block's entry count, which must be plausible for the bytes left: each entry takes
@@ -138,40 +162,117 @@ class TCaptionFileReader {
   std::string failure_;
 };
 
-// Reads one block of the file into its list; entries whose section and key are already
-// in the list are dropped (the first one stays).
+// A record of a caption file read through before: its values are read without checks.
+class TRecordCursor {
+ public:
+  explicit TRecordCursor(const std::uint8_t* at) : at_(at) {}
+  std::string_view ShortText() { return Text(Value<std::uint16_t>()); }
+  std::string_view LongText() { return Text(static_cast<std::size_t>(Value<std::int32_t>())); }
+
+ private:
+  template <class T>
+  T Value() {
+    T value;
+    std::memcpy(&value, at_, sizeof(T));
+    at_ += sizeof(T);
+    return value;
+  }
+  std::string_view Text(std::size_t length) {
+    const std::string_view text(reinterpret_cast<const char*>(at_), length);
+    at_ += length;
+    return text;
+  }
+
+  const std::uint8_t* at_;
+};
+
+}  // namespace
+
+// The records of one block of a caption file, by the hash of their hash keys; a record
+// made into its entry is marked so.
+struct TCaptionFileRecords {
+  static constexpr std::uint32_t kMade = std::numeric_limits<std::uint32_t>::max();
+  struct TRecord {
+    std::uint32_t Hash;
+    std::uint32_t Offset;  // where the record starts in Bytes, or kMade
+  };
+
+  std::shared_ptr<const std::vector<std::uint8_t>> Bytes;
+  TNewEntry NewEntry = nullptr;
+  bool English = false;
+  bool Translated = false;
+  int TextCount = 0;
+  std::vector<TRecord> Records;  // sorted by hash
+  int Left = 0;                  // records not yet made into entries
+
+  std::string HashKeyAt(std::uint32_t offset) const {
+    TRecordCursor cursor(Bytes->data() + offset);
+    const std::string_view section = cursor.ShortText();
+    const std::string_view key = cursor.ShortText();
+    return CaptionHashKey(section, key);
+  }
+
+  // The entry of a record, its texts as the file holds them.
+  std::unique_ptr<TKyGeneralEntryCaption> MakeEntry(TRecord& record) {
+    TRecordCursor cursor(Bytes->data() + record.Offset);
+    std::unique_ptr<TKyGeneralEntryCaption> entry = NewEntry();
+    entry->SetSection(cursor.ShortText());
+    entry->SetKey(cursor.ShortText());
+    for (const bool form : {false, true}) {
+      if (form ? !Translated : !English) continue;
+      for (int t = 1; t <= TextCount; ++t) entry->SetText(t, form, UTF8ToWide(cursor.LongText()));
+    }
+    record.Offset = kMade;
+    --Left;
+    return entry;
+  }
+};
+
+namespace {
+
+// Reads one block of the file through and gives its records to its list; records whose
+// section and key are already in the block are dropped (the first one stays).
 bool ReadBlock(TCaptionFileReader& reader, const TBlockInfo& info, int version,
-               std::uint8_t contentKind, TKyCaptionList& store) {
-  const bool english = contentKind == 1 || contentKind == 2;
-  const bool translated = contentKind == 1 || contentKind == 3;
+               std::uint8_t contentKind, const std::shared_ptr<const std::vector<std::uint8_t>>& bytes,
+               TKyCaptionList& store) {
+  auto records = std::make_unique<TCaptionFileRecords>();
+  records->Bytes = bytes;
+  records->NewEntry = NewEntryOf(info.Block);
+  records->English = contentKind == 1 || contentKind == 2;
+  records->Translated = contentKind == 1 || contentKind == 3;
   // Filter-link entries of version 6 carry their first text only.
-  const int textCount =
+  records->TextCount =
       (info.Block == TBlock::COP || info.Block == TBlock::DOP) && version < 7 ? 1 : info.TextCount;
-  const int groups = (english ? 1 : 0) + (translated ? 1 : 0);
+  const int textCount = records->TextCount;
+  const int groups = (records->English ? 1 : 0) + (records->Translated ? 1 : 0);
   const std::int64_t minEntryBytes = 2 + 2 + 4 * static_cast<std::int64_t>(textCount) * groups;
 
   const std::string block = std::string("the ") + info.Name + " block";
   std::int32_t count = 0;
   if (!reader.Count(count, minEntryBytes, block)) return false;
-  TKyGeneralEntryCaptionList& list = ListOf(store, info.Block);
+  std::unordered_set<std::string> seen;
+  seen.reserve(static_cast<std::size_t>(count));
+  records->Records.reserve(static_cast<std::size_t>(count));
   for (std::int32_t i = 1; i <= count; ++i) {
     const auto where = [&block, i] { return block + ", entry " + std::to_string(i); };
+    const auto offset = static_cast<std::uint32_t>(reader.Position());
     std::string section, key;
     if (!reader.ShortText(section, [&where] { return "the section of " + where(); })) return false;
     if (!reader.ShortText(key, [&where] { return "the key of " + where(); })) return false;
-    auto entry = NewEntry(info.Block);
-    entry->SetSection(section);
-    entry->SetKey(key);
     for (const bool form : {false, true}) {
-      if (form ? !translated : !english) continue;
+      if (form ? !records->Translated : !records->English) continue;
       for (int t = 1; t <= textCount; ++t) {
-        std::u16string text;
-        if (!reader.LongText(text, [&where, t] { return "text " + std::to_string(t) + " of " + where(); })) return false;
-        entry->SetText(t, form, std::move(text));
+        if (!reader.SkipLongText([&where, t] { return "text " + std::to_string(t) + " of " + where(); })) return false;
       }
     }
-    list.Add(std::move(entry));
+    std::string hashKey = CaptionHashKey(section, key);
+    const std::uint32_t hash = TObjectHashTable::HashKey(hashKey);
+    if (seen.insert(std::move(hashKey)).second) records->Records.push_back({hash, offset});
   }
+  std::sort(records->Records.begin(), records->Records.end(),
+            [](const TCaptionFileRecords::TRecord& a, const TCaptionFileRecords::TRecord& b) { return a.Hash < b.Hash; });
+  records->Left = static_cast<int>(records->Records.size());
+  ListOf(store, info.Block).TakeFileRecords(std::move(records));
   return true;
 }
 
@@ -252,21 +353,66 @@ void TKyGeneralEntryCaption::SetText(int number, bool translated, std::u16string
 
 // ---- Lists ----
 
+TKyGeneralEntryCaptionList::TKyGeneralEntryCaptionList() : TObjectHashTable(9, true, 0.75f) {}
+
+TKyGeneralEntryCaptionList::~TKyGeneralEntryCaptionList() = default;
+
 TKyGeneralEntryCaption* TKyGeneralEntryCaptionList::Find(std::string_view section,
                                                           std::string_view key) const {
-  std::string hashKey;
-  hashKey.reserve(section.size() + key.size() + 2);
-  hashKey += '\x01';
-  hashKey += NormalizeCaptionKeyPart(section);
-  hashKey += '\x02';
-  hashKey += NormalizeCaptionKeyPart(key);
-  return dynamic_cast<TKyGeneralEntryCaption*>(TObjectHashTable::Find(hashKey));
+  const std::string hashKey = CaptionHashKey(section, key);
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return FindLocked(hashKey);
+}
+
+TKyGeneralEntryCaption* TKyGeneralEntryCaptionList::FindLocked(const std::string& hashKey) const {
+  if (IKyHashKey* found = TObjectHashTable::Find(hashKey)) return dynamic_cast<TKyGeneralEntryCaption*>(found);
+  if (!records_ || records_->Left == 0) return nullptr;
+  const std::uint32_t hash = HashKey(hashKey);
+  auto& records = records_->Records;
+  auto at = std::lower_bound(records.begin(), records.end(), hash,
+                             [](const TCaptionFileRecords::TRecord& r, std::uint32_t h) { return r.Hash < h; });
+  for (; at != records.end() && at->Hash == hash; ++at) {
+    if (at->Offset == TCaptionFileRecords::kMade || records_->HashKeyAt(at->Offset) != hashKey) continue;
+    std::unique_ptr<TKyGeneralEntryCaption> entry = records_->MakeEntry(*at);
+    TKyGeneralEntryCaption* made = entry.get();
+    // The list's own table, which a const find fills on first use of a record.
+    const_cast<TKyGeneralEntryCaptionList*>(this)->TObjectHashTable::Add(entry.release());
+    return made;
+  }
+  return nullptr;
+}
+
+void TKyGeneralEntryCaptionList::MakeAllEntries() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (!records_) return;
+  for (TCaptionFileRecords::TRecord& record : records_->Records) {
+    if (record.Offset == TCaptionFileRecords::kMade) continue;
+    const_cast<TKyGeneralEntryCaptionList*>(this)->TObjectHashTable::Add(records_->MakeEntry(record).release());
+  }
 }
 
 bool TKyGeneralEntryCaptionList::Add(std::unique_ptr<TKyGeneralEntryCaption> entry) {
   if (!entry) return false;
-  if (TObjectHashTable::Find(entry->GetHashKey())) return false;
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (FindLocked(entry->GetHashKey())) return false;
   return TObjectHashTable::Add(entry.release());
+}
+
+int TKyGeneralEntryCaptionList::Count() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return TObjectHashTable::Count() + (records_ ? records_->Left : 0);
+}
+
+void TKyGeneralEntryCaptionList::Clear() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  TObjectHashTable::Clear();
+  records_.reset();
+}
+
+void TKyGeneralEntryCaptionList::TakeFileRecords(std::unique_ptr<TCaptionFileRecords> records) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  TObjectHashTable::Clear();
+  records_ = std::move(records);
 }
 
 // ---- The store ----
@@ -308,13 +454,19 @@ TCaptionFileLoadResult LoadCaptionFile(const std::string& fileName, TKyCaptionLi
   if (!IsFile(fileName)) return result;
 
   store.ClearAll();
-  // The whole file is read into memory first.
-  TBufferedMemoryStream stream(500000);
-  std::string readError;
-  if (!stream.LoadFromFile(fileName, &readError)) {
-    result.Message = "ERROR: The caption file cannot be read: " + readError;
-    return result;
+  // The whole file is read into memory first; the lists keep its bytes and make their
+  // entries from them when first asked.
+  std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+  {
+    TKyMemoryStream file;
+    std::string readError;
+    if (!file.LoadFromFile(fileName, &readError)) {
+      result.Message = "ERROR: The caption file cannot be read: " + readError;
+      return result;
+    }
+    bytes = std::make_shared<const std::vector<std::uint8_t>>(file.Bytes());
   }
+  TKyMemoryViewStream stream(bytes->data(), bytes->size());
   TCaptionFileReader reader(stream);
 
   std::int32_t magic = 0;
@@ -363,7 +515,7 @@ TCaptionFileLoadResult LoadCaptionFile(const std::string& fileName, TKyCaptionLi
     result.SingleForm = contentKind != 1;
     for (const TBlockInfo& info : kBlocks) {
       if (version < info.FirstVersion) continue;
-      if (!ReadBlock(reader, info, version, contentKind, store)) {
+      if (!ReadBlock(reader, info, version, contentKind, bytes, store)) {
         ok = false;
         break;
       }

@@ -1,13 +1,16 @@
 // The caption store: every user-visible text of the program, kept by section and key in
 // nine hash lists (one per kind of text), each entry with an English and a translated
 // form of its texts. The store is filled once at start-up from the binary caption file
-// in the program's folder and read through the lookups of foundation/CaptionLookup.h.
+// in the program's folder (each text made into its entry when first asked for) and read
+// through the lookups of foundation/CaptionLookup.h.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "foundation/ObjectHashTable.h"
 
@@ -101,15 +104,44 @@ class TKyDISCaption final : public TKyGeneralThreeEntryCaption {};
 
 // ---- Lists ----
 
+// The records of a caption file a list holds but has not made into entries yet, in the
+// file's bytes (shared by the lists of one file).
+struct TCaptionFileRecords;
+
 // A hash list of entries (512 buckets, owning, maximum load factor 0.75) found by
-// section and key without regard to case or surrounding blanks.
+// section and key without regard to case or surrounding blanks. A list filled from a
+// caption file keeps the file's records and makes an entry of a record when it is first
+// found (or visited): its count and what it finds are those of a list holding every entry.
+// Finding is safe from several threads at once.
 class TKyGeneralEntryCaptionList : public TObjectHashTable {
  public:
-  TKyGeneralEntryCaptionList() : TObjectHashTable(9, true, 0.75f) {}
+  TKyGeneralEntryCaptionList();
+  ~TKyGeneralEntryCaptionList() override;
 
   TKyGeneralEntryCaption* Find(std::string_view section, std::string_view key) const;
   // Refuses (false, the entry is freed) an entry whose section and key are present.
   bool Add(std::unique_ptr<TKyGeneralEntryCaption> entry);
+  // The entries and the records not yet made into entries.
+  int Count() const;
+  // Removes every entry and record.
+  void Clear();
+  // Calls Visit with every entry (each record made into its entry first).
+  template <class F>
+  void ForEach(F&& visit) const {
+    MakeAllEntries();
+    TObjectHashTable::ForEach(std::forward<F>(visit));
+  }
+
+  // Takes the file's records (replacing what the list held); every record was read
+  // through and no two have the same section and key.
+  void TakeFileRecords(std::unique_ptr<TCaptionFileRecords> records);
+
+ private:
+  TKyGeneralEntryCaption* FindLocked(const std::string& hashKey) const;
+  void MakeAllEntries() const;
+
+  mutable std::mutex mutex_;
+  mutable std::unique_ptr<TCaptionFileRecords> records_;
 };
 
 class TKyGeneralOneEntryCaptionList : public TKyGeneralEntryCaptionList {};

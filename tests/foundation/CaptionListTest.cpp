@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <cctype>
 #include <string>
+#include <thread>
 #include <vector>
 
 
@@ -223,6 +225,91 @@ TEST_F(CaptionFile, DuplicateKeysInOneBlockKeepTheFirstEntry) {
   EXPECT_EQ(store_.LOGList.Find("CIRLISTBOXUNIT", "KYS_LOG_A")->Text1, u"log text");
   EXPECT_EQ(r.Message,
             "0 Case, 0 Display, 0 COP, 0 DOP, 1 LOG, 2 MSG, 0 PMI, 0 BMC, 0 MEX, caption(s) added. ");
+}
+
+// A loaded list answers from the bytes it read: the file gone, a key it holds is found with
+// its texts, an entry added under that key is refused, and the count is the file's.
+TEST_F(CaptionFile, AListAnswersFromTheFileItReadWhateverIsAskedFirst) {
+  TCaptionBytes f;
+  f.I32(kMagic).I32(2).U8(1).Short("English").Short("Deutsch");
+  f.I32(0);  // VAR
+  f.I32(0);  // LOG
+  f.I32(3);
+  f.Entry("CirListBoxUnit", "KYS_Msg_A", {"first", "erste"});
+  f.Entry(" cirlistboxunit ", "kys_msg_a ", {"second", "zweite"});
+  f.Entry("CirListBoxUnit", "KYS_Msg_B", {"other", ""});
+  ASSERT_TRUE(Load(f).Ok);
+  fs::remove_all(dir_);
+
+  auto late = std::make_unique<TKyMSGCaption>();
+  late->SetSection("CIRLISTBOXUNIT");
+  late->SetKey("KYS_MSG_A");
+  late->Text1 = u"late";
+  EXPECT_FALSE(store_.MSGList.Add(std::move(late)));
+  EXPECT_EQ(store_.MSGList.Count(), 2);
+  const TKyMSGCaption* a = store_.MSGList.Find("cirlistboxunit", "kys_msg_a");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->Text1, u"first");
+  EXPECT_EQ(a->Text1Translated, u"erste");
+  EXPECT_EQ(store_.MSGList.Find("CirListBoxUnit", "KYS_Msg_A"), a);
+  EXPECT_EQ(store_.MSGList.Count(), 2);
+  EXPECT_EQ(store_.MSGList.Find("CirListBoxUnit", "KYS_Msg_B")->Text1, u"other");
+  EXPECT_EQ(store_.MSGList.Find("CirListBoxUnit", "KYS_Msg_C"), nullptr);
+
+  store_.ClearAll();
+  EXPECT_EQ(store_.MSGList.Count(), 0);
+  EXPECT_EQ(store_.MSGList.Find("CirListBoxUnit", "KYS_Msg_B"), nullptr);
+}
+
+// Every entry of the built file, visited in one store, is found in another under its
+// lower-cased section and key, by several threads at once, as one entry with the same texts.
+TEST_F(CaptionFile, EveryEntryOfTheBuiltFileIsFoundOnceFromSeveralThreads) {
+  const std::string file = std::string(KY_BIN_DIR) + "/KyLang_EN.BIN";
+  TKyCaptionList visited;
+  ASSERT_TRUE(LoadCaptionFile(file, visited).Ok);
+  ASSERT_TRUE(LoadCaptionFile(file, store_).Ok);
+  const TKyGeneralEntryCaptionList* lists[][2] = {
+      {&visited.VARList, &store_.VARList}, {&visited.DISList, &store_.DISList},
+      {&visited.COPList, &store_.COPList}, {&visited.DOPList, &store_.DOPList},
+      {&visited.LOGList, &store_.LOGList}, {&visited.MSGList, &store_.MSGList},
+      {&visited.PMIList, &store_.PMIList}, {&visited.BMCList, &store_.BMCList},
+      {&visited.MEXList, &store_.MEXList}};
+  std::size_t total = 0;
+  for (const auto& pair : lists) {
+    std::vector<const TKyGeneralEntryCaption*> entries;
+    const int count = pair[0]->Count();
+    pair[0]->ForEach([&](const IKyHashKey& item) {
+      entries.push_back(static_cast<const TKyGeneralEntryCaption*>(&item));
+    });
+    ASSERT_EQ(static_cast<int>(entries.size()), count);
+    EXPECT_EQ(pair[0]->Count(), count);
+    total += entries.size();
+    std::vector<std::vector<const TKyGeneralEntryCaption*>> found(4);
+    std::vector<std::thread> threads;
+    for (auto& mine : found) {
+      threads.emplace_back([&entries, &mine, list = pair[1]] {
+        for (const TKyGeneralEntryCaption* e : entries) {
+          std::string section = e->Section(), key = e->Key();
+          for (char& c : section) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+          for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+          mine.push_back(list->Find(section, key));
+        }
+      });
+    }
+    for (std::thread& t : threads) t.join();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const TKyGeneralEntryCaption* e = found[0][i];
+      ASSERT_NE(e, nullptr) << entries[i]->Section() << " " << entries[i]->Key();
+      for (const auto& other : found) EXPECT_EQ(other[i], e);
+      EXPECT_EQ(e->GetHashKey(), entries[i]->GetHashKey());
+      for (int number = 1; number <= 3; ++number)
+        for (const bool translated : {false, true})
+          EXPECT_EQ(e->GetText(number, translated), entries[i]->GetText(number, translated));
+    }
+    EXPECT_EQ(pair[1]->Count(), count);
+  }
+  EXPECT_EQ(static_cast<int>(total), store_.TotalCount());
+  EXPECT_GT(total, 5000u);
 }
 
 TEST_F(CaptionFile, RefusedFilesGiveTheirMessageAndLeaveTheStoreEmpty) {
