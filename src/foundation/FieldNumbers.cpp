@@ -126,7 +126,12 @@ std::string FieldNumberProblem(std::string_view text, const TFieldRange& range) 
     return "is not a number";
   }
   if (*x < range.Min || *x > range.Max) return "is out of range; the field holds " + FieldRangeText(range);
-  if (range.Whole && *x != std::trunc(*x)) return "is not a whole number; the field holds " + FieldRangeText(range);
+  // The 32-bit range is the store's, not a field's own bound, which its setter names: a
+  // fraction is refused for being one.
+  if (range.Whole && *x != std::trunc(*x))
+    return range.Min == KyWholeFieldRange.Min && range.Max == KyWholeFieldRange.Max
+               ? std::string("is not a whole number; the field holds whole numbers only")
+               : "is not a whole number; the field holds " + FieldRangeText(range);
   return {};
 }
 

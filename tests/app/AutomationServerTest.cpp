@@ -391,11 +391,10 @@ TEST_F(AutomationTest, ChangesTakeWholeNumbersInAnyFormAndRefuseWhatTheScriptWor
        "ChangeParameters: Branch record, LineAMVA: \"-5\" is refused: a rating holds no negative number; the field "
        "keeps its value."},
       {"a fraction of a whole number", "Bus", {"BusNum", "ZoneNum"}, {"2", "7.5"},
-       "ChangeParameters: Bus record, ZoneNum: \"7.5\" is not a whole number; the field holds whole numbers from "
-       "-2147483648 to 2147483647."},
+       "ChangeParameters: Bus record, ZoneNum: \"7.5\" is not a whole number; the field holds whole numbers only."},
       {"a fraction of a whole number that holds none yet", "Area", {"AreaNum", "CustomInteger"}, {"1", "50.5"},
        "ChangeParameters: Area record, CustomInteger: \"50.5\" is not a whole number; the field holds whole numbers "
-       "from -2147483648 to 2147483647."},
+       "only."},
       {"a count no user writes", "Bus", {"BusNum", "BusMaxVoltageCTGDiff"}, {"1", "5"},
        "ChangeParameters: Bus record, BusMaxVoltageCTGDiff: \"5\" is refused: the field is read-only; the field "
        "keeps its value."},

@@ -451,7 +451,9 @@ bool HoldsWholeNumbers(const TMember& m) {
 
 // A whole-number field (every integer field of the field table that a user writes, and every
 // parameter a dynamic model keeps whole) refuses a fraction by SetData and by a DATA record,
-// also where it holds no number yet (a custom integer), saying why, and keeps its value.
+// also where it holds no number yet (a custom integer), saying why, and keeps its value. A
+// field of the table names no bound for it: the 32-bit range is the store's, and a field's own
+// bound (a zone number's, a display thickness's) is its setter's to name.
 TEST_F(FieldValueFamilies, AWholeNumberFieldRefusesAFraction) {
   std::vector<std::string> wrong;
   int checked = 0;
@@ -459,7 +461,8 @@ TEST_F(FieldValueFamilies, AWholeNumberFieldRefusesAFraction) {
     if (!HoldsWholeNumbers(m) || m.Object->EnterAuthorityLevel(m.Type, m.Location) == KyAuthorityNever) continue;
     ++checked;
     const bool table = KyFieldCapRec(m.Type).Kind == KyFieldKindInteger;
-    const std::string said = table ? "is not a whole number" : "is refused: the parameter holds whole numbers";
+    const std::string said = table ? "is not a whole number; the field holds whole numbers only."
+                                   : "is refused: the parameter holds whole numbers";
     RefusedBySetDataAndData(m, "50.5", said, wrong);
   }
   EXPECT_GT(checked, 400);
