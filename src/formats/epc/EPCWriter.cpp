@@ -392,6 +392,12 @@ void WriteEPCFile(std::ostream& out, TPowerSystem& ownerCase, const TEPCWriteOpt
                           (names.Shortened() == 1 ? " bus name was" : " bus names were") + " shortened to " +
                           std::to_string(c.NameWidth()) + " characters (the version's width)"),
                std::nullopt);
+  // The format has no record of a FACTS device: the file reads back without them.
+  if (const std::size_t facts = ownerCase.FactsDevices().size(); facts > 0)
+    EPCLogLine(c.Options.Log,
+               UTF8ToWide("EPC: " + std::to_string(facts) + (facts == 1 ? " FACTS device was" : " FACTS devices were") +
+                          " not written (the format holds none)"),
+               std::nullopt);
   DetermineXFRegulatedBusSidesKeepingGroups(ownerCase, true, 2);
   const TEPCUnwritableLines unwritable = TEPCUnwritableLines::OfCase(c);
   LogProgress(c, "KYS_Log_writingtitle");

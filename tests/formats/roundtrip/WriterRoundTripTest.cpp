@@ -1864,6 +1864,8 @@ std::vector<TRow> NotHeldRows() {
        "EPC: the transformer ratios of 2 DC converters were written as the nearest quotient of their DC and AC kV "
        "(the record holds the ratio as that quotient of two singles)"},
       {kIeee14Gridcal, 46, false, "EPC: the names of 2 DC lines were not written (the format's DC records hold none)"},
+      {kComposite, 46, false, "EPC: 1 FACTS device was not written (the format holds none)"},
+      {kComposite, 30, false, "EPC: 1 FACTS device was not written (the format holds none)"},
   };
 }
 
