@@ -1866,6 +1866,9 @@ std::vector<TRow> NotHeldRows() {
       {kIeee14Gridcal, 46, false, "EPC: the names of 2 DC lines were not written (the format's DC records hold none)"},
       {kComposite, 46, false, "EPC: 1 FACTS device was not written (the format holds none)"},
       {kComposite, 30, false, "EPC: 1 FACTS device was not written (the format holds none)"},
+      {kComposite, 46, false,
+       "EPC: the voltage limits of 2 buses in columns other than the first (a RAW bus's emergency limits) were not "
+       "written (the bus record holds one pair, read back in every column)"},
   };
 }
 
