@@ -216,6 +216,22 @@ void WriteEPCBusRecords(TEPCWriteContext& c, const std::vector<TBus*>& buses, co
     }
     c.Line(line);
   }
+  // The record holds one pair of limits, which the reader gives every limit column of the bus:
+  // a bus's own limits of another column (a RAW bus's emergency limits) are lost.
+  std::size_t otherColumns = 0;
+  for (const TBus* bus : buses) {
+    if (bus->GetGEBus() || !bus->GetUseOwnLimits() || !bus->HasOwnVoltLimitsHigh() || !bus->HasOwnVoltLimitsLow())
+      continue;
+    for (int column = 2; column <= 4; ++column)
+      if (bus->GetOwnVoltLimitHigh(column) != bus->GetOwnVoltLimitHigh(1) ||
+          bus->GetOwnVoltLimitLow(column) != bus->GetOwnVoltLimitLow(1)) {
+        ++otherColumns;
+        break;
+      }
+  }
+  EPCCountedLine(c, otherColumns, "the voltage limits of ", " bus", " buses",
+                 " in columns other than the first (a RAW bus's emergency limits) were not written (the bus record "
+                 "holds one pair, read back in every column)");
 }
 
 namespace {

@@ -185,6 +185,11 @@ class TEPCWriteContext {
   mutable std::optional<std::unordered_map<const TBus*, const TGen*>> unitsRegulating_;
 };
 
+// One counted line of a save: "EPC: " and Before, the count and its noun (One or Many), then
+// Rest; nothing when the count is 0.
+void EPCCountedLine(const TEPCWriteContext& c, std::size_t n, const std::string& before, const char* one,
+                    const char* many, const char* rest);
+
 // What the format cannot carry: a multi-section line is plain when none of its intermediate
 // buses has a generator, a load, a switched shunt or a fixed shunt; only a plain line's
 // sections are written as sections of one line (its intermediate buses left out of the bus

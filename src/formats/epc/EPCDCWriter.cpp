@@ -272,15 +272,13 @@ void WriteEPCDCLineData(TEPCWriteContext& c) {
     }
   // The DC records hold no name of a line or a multi-terminal system: they read back with the
   // names a new one has.
-  int named = 0;
+  std::size_t named = 0;
   for (const TDCLine* line : lines)
     if (line->GetName() != std::string("DC Line ") + line->GetCircuitID()) ++named;
   for (const TMultiTerminalDC* record : records)
     if (record->GetName() != "MTDC Line " + std::to_string(record->GetNumber())) ++named;
-  if (named > 0)
-    EPCLogLine(c.Options.Log, UTF8ToWide("EPC: the names of " + std::to_string(named) +
-                                         (named == 1 ? " DC line were" : " DC lines were") +
-                                         " not written (the format's DC records hold none)"));
+  EPCCountedLine(c, named, "the names of ", " DC line were", " DC lines were",
+                 " not written (the format's DC records hold none)");
 }
 
 namespace {
@@ -507,7 +505,7 @@ void WriteEPCDCConverterData(TEPCWriteContext& c) {
   c.Line("dc converter data  [" + EPCI(static_cast<std::int64_t>(count), 2) +
          "]                               id   long_id_    st ty md nb fg  --no---           reg   ar zone  date_in "
          "date_out");
-  int nearest = 0;
+  std::size_t nearest = 0;
   for (const TDCLine* line : lines)
     for (const int end : {KyDCRectifier, KyDCInverter})
       if (!WriteTwoTerminalConverter(c, *line, end)) ++nearest;
@@ -515,12 +513,9 @@ void WriteEPCDCConverterData(TEPCWriteContext& c) {
     for (int i = 0; i < record->Converters().Count(); ++i)
       if (!WriteMultiTerminalConverter(c, *record, *record->Converters().GetItem(i))) ++nearest;
   RestoreEPCDCBusNumbers(c.Case);
-  if (nearest > 0)
-    EPCLogLine(c.Options.Log,
-               UTF8ToWide("EPC: the transformer ratios of " + std::to_string(nearest) +
-                          (nearest == 1 ? " DC converter were" : " DC converters were") +
-                          " written as the nearest quotient of their DC and AC kV (the record holds the ratio as that "
-                          "quotient of two singles)"));
+  EPCCountedLine(c, nearest, "the transformer ratios of ", " DC converter were", " DC converters were",
+                 " written as the nearest quotient of their DC and AC kV (the record holds the ratio as that quotient "
+                 "of two singles)");
 }
 
 }  // namespace ky

@@ -200,7 +200,7 @@ void WriteEPCSvdData(TEPCWriteContext& c) {
   WriteEPCSvdRecords(c, shunts);
   // A record holds a half band, which the reader puts around the regulated bus's scheduled
   // voltage: a band centred elsewhere comes back moved.
-  int moved = 0;
+  std::size_t moved = 0;
   for (const TSwitchedSHunt* shunt : shunts) {
     const TBus* reg = shunt->GetRegBus() ? shunt->GetRegBus() : shunt->GetBus();
     const double half = (static_cast<double>(shunt->GetVHigh()) - shunt->GetVLow()) / 2;
@@ -209,13 +209,9 @@ void WriteEPCSvdData(TEPCWriteContext& c) {
         static_cast<float>(scheduled - half) != shunt->GetVLow())
       ++moved;
   }
-  if (moved > 0)
-    EPCLogLine(c.Options.Log,
-               UTF8ToWide("EPC: the voltage bands of " + std::to_string(moved) +
-                          (moved == 1 ? " switched shunt were" : " switched shunts were") +
-                          " written as half bands, which are read around the regulated bus's scheduled voltage "
-                          "(the format holds no band of its own)"),
-               std::nullopt);
+  EPCCountedLine(c, moved, "the voltage bands of ", " switched shunt were", " switched shunts were",
+                 " written as half bands, which are read around the regulated bus's scheduled voltage (the format "
+                 "holds no band of its own)");
 }
 
 // ---- The extra EPC data file ----

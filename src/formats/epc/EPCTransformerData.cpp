@@ -754,11 +754,8 @@ void WriteEPCTransformerData(TEPCWriteContext& c) {
         (b->GetG() != 0 || b->GetB() != 0 || GetFromLineShuntG(*b) != 0 || GetFromLineShuntB(*b) != 0 ||
          GetToLineShuntG(*b) != 0 || GetToLineShuntB(*b) != 0))
       ++shunted;
-  // One counted line per kind: Before, the count and its noun (One or Many), then Rest.
   const auto counted = [&](int n, const std::string& before, const char* one, const char* many, const char* rest) {
-    if (n > 0)
-      EPCLogLine(c.Options.Log, UTF8ToWide("EPC: " + before + std::to_string(n) + (n == 1 ? one : many) + rest),
-                 std::nullopt);
+    EPCCountedLine(c, static_cast<std::size_t>(n), before, one, many, rest);
   };
   counted(rated, "the ratings of the secondary and tertiary windings of ", " three-winding transformer were",
           " three-winding transformers were", " not written (the version holds the primary's only)");

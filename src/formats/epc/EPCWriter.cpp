@@ -375,6 +375,13 @@ void WriteEPCSection(TEPCWriteContext& c, int order) {
     }
 }
 
+void EPCCountedLine(const TEPCWriteContext& c, std::size_t n, const std::string& before, const char* one,
+                    const char* many, const char* rest) {
+  if (n > 0)
+    EPCLogLine(c.Options.Log, UTF8ToWide("EPC: " + before + std::to_string(n) + (n == 1 ? one : many) + rest),
+               std::nullopt);
+}
+
 void WriteEPCFile(std::ostream& out, TPowerSystem& ownerCase, const TEPCWriteOptions& options) {
   TEPCWriteContext c(out, ownerCase, options);
   c.SBase = TTesSolutionOptions::getSBase();
@@ -392,6 +399,9 @@ void WriteEPCFile(std::ostream& out, TPowerSystem& ownerCase, const TEPCWriteOpt
                           (names.Shortened() == 1 ? " bus name was" : " bus names were") + " shortened to " +
                           std::to_string(c.NameWidth()) + " characters (the version's width)"),
                std::nullopt);
+  // The format has no record of a FACTS device: the file reads back without them.
+  EPCCountedLine(c, ownerCase.FactsDevices().size(), "", " FACTS device was", " FACTS devices were",
+                 " not written (the format holds none)");
   DetermineXFRegulatedBusSidesKeepingGroups(ownerCase, true, 2);
   const TEPCUnwritableLines unwritable = TEPCUnwritableLines::OfCase(c);
   LogProgress(c, "KYS_Log_writingtitle");

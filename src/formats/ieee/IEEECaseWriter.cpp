@@ -177,11 +177,15 @@ class TWriter {
     int switchedShunts = 0;
     int longNames = 0;
     int otherAGC = 0;
+    int ownLimits = 0;
+    int unitsInService = 0;
     for (const TBus* bus : buses_) {
       if (TrimBlankView(bus->GetName()).size() > kReadNameWidth) ++longNames;
+      if (bus->GetUseOwnLimits() && (bus->HasOwnVoltLimitsHigh() || bus->HasOwnVoltLimitsLow())) ++ownLimits;
       int units = 0;
       for (const TGen* gen : bus->Generators()) {
         if (gen->IsOnline(false)) {
+          ++unitsInService;
           // The unit written stands for the bus's units in service; the reader makes the
           // slack bus's unit alone follow AGC.
           if (++units == 1 && gen->GetAGC() != (bus->GetBusType() == KyBusTypeSlack)) ++otherAGC;
@@ -194,6 +198,14 @@ class TWriter {
     }
     if (outOfService > 0)
       line(std::to_string(outOfService) + " generators out of service were not written (the format has no unit records)");
+    // The bus record holds no voltage limits and no unit's MW limits, MVA base or fuel.
+    if (ownLimits > 0)
+      line("the voltage limits of " + std::to_string(ownLimits) + (ownLimits == 1 ? " bus were" : " buses were") +
+           " not written (the bus record has none: they read back as the case's limit group gives them)");
+    if (unitsInService > 0)
+      line("the MW limits, MVA base and fuel of " + std::to_string(unitsInService) +
+           (unitsInService == 1 ? " generator" : " generators") +
+           " in service were not written (the bus record holds a bus's MW, Mvar and Mvar limits only)");
     if (otherAGC > 0)
       line(std::to_string(otherAGC) +
            (otherAGC == 1 ? " generator was written without whether it follows"

@@ -1864,6 +1864,17 @@ std::vector<TRow> NotHeldRows() {
        "EPC: the transformer ratios of 2 DC converters were written as the nearest quotient of their DC and AC kV "
        "(the record holds the ratio as that quotient of two singles)"},
       {kIeee14Gridcal, 46, false, "EPC: the names of 2 DC lines were not written (the format's DC records hold none)"},
+      {kComposite, 46, false, "EPC: 1 FACTS device was not written (the format holds none)"},
+      {kComposite, 30, false, "EPC: 1 FACTS device was not written (the format holds none)"},
+      {kComposite, KyFileTypeIEEECommonFormat, false,
+       "IEEE Common Format: the voltage limits of 2 buses were not written (the bus record has none: they read back "
+       "as the case's limit group gives them)"},
+      {kComposite, KyFileTypeIEEECommonFormat, false,
+       "IEEE Common Format: the MW limits, MVA base and fuel of 2 generators in service were not written (the bus "
+       "record holds a bus's MW, Mvar and Mvar limits only)"},
+      {kComposite, 46, false,
+       "EPC: the voltage limits of 2 buses in columns other than the first (a RAW bus's emergency limits) were not "
+       "written (the bus record holds one pair, read back in every column)"},
   };
 }
 
