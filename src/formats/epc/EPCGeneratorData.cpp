@@ -362,6 +362,13 @@ void WriteEPCGeneratorData(TEPCWriteContext& c) {
     if (gen->GetBus()) units.push_back(gen);
   for (const std::string& line : UnitControlsNotHeldLines(units, "EPC: "))
     EPCLogLine(c.Options.Log, UTF8ToWide(line), std::nullopt);
+  // Nor for a unit's fuel, its unit type or a wind unit's control (they read back unknown,
+  // and a wind unit as a conventional one).
+  const auto typed = std::count_if(units.begin(), units.end(), [](const TGen* gen) {
+    return gen->GetFuelType() != 0 || gen->GetUnitType() != 0 || gen->GetWindControlMode() != 0;
+  });
+  EPCCountedLine(c, static_cast<std::size_t>(typed), "the fuel type, unit type and wind control of ", " generator were",
+                 " generators were", " not written (the record holds none of them: read back unknown)");
 }
 
 // ---- The extra EPC data file ----

@@ -1865,6 +1865,9 @@ std::vector<TRow> NotHeldRows() {
        "(the record holds the ratio as that quotient of two singles)"},
       {kIeee14Gridcal, 46, false, "EPC: the names of 2 DC lines were not written (the format's DC records hold none)"},
       {kComposite, 46, false, "EPC: 1 FACTS device was not written (the format holds none)"},
+      {kWecc240, 46, false,
+       "EPC: the fuel type, unit type and wind control of 37 generators were not written (the record holds none of "
+       "them: read back unknown)"},
       {kComposite, 30, false, "EPC: 1 FACTS device was not written (the format holds none)"},
       {kComposite, KyFileTypeIEEECommonFormat, false,
        "IEEE Common Format: the voltage limits of 2 buses were not written (the bus record has none: they read back "
