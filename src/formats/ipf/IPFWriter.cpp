@@ -672,14 +672,18 @@ class TWriter {
   }
 
   // An LTC's band as a deck holds it: the middle, on its regulated bus's BT card, which the
-  // reader makes that bus's scheduled voltage. A middle outside the bus's voltage limits (a
-  // band of 0 to 15 pu, which no voltage leaves) is no voltage the bus is to hold: such an
+  // reader makes that bus's scheduled voltage. A band that spans the bus's voltage limits with
+  // its middle outside them (0 to 15 pu, which no voltage leaves) never moves the tap while
+  // the bus is within its limits, and its middle is no voltage the bus is to hold: such an
   // LTC is written with its present tap, fixed.
   static bool BandHeld(const TXFormer& xf) {
     const TBus* bus = xf.GetRegBus();
     if (!bus) return false;
+    const double low = bus->GetVoltLimitLow();
+    const double high = bus->GetVoltLimitHigh();
     const double middle = (static_cast<double>(xf.GetRegMin()) + xf.GetRegMax()) / 2;
-    return middle >= bus->GetVoltLimitLow() && middle <= bus->GetVoltLimitHigh();
+    const bool spans = xf.GetRegMin() <= low && xf.GetRegMax() >= high;
+    return !spans || (middle >= low && middle <= high);
   }
 
   // A branch out of service is its card behind a '.', which the reader reads out of service.
@@ -754,8 +758,9 @@ class TWriter {
          " not written: the reader makes a band 0.005 pu either side of the regulated bus's scheduled voltage (a "
          "regulator card holds no band)");
     tell(ltcsFixed_, "1 LTC transformer was", "", " LTC transformers were",
-         " written with a fixed tap: the middle of the voltage band lies outside the regulated bus's voltage limits, "
-         "and a BT card gives it as the bus's scheduled voltage (a regulator card holds no band)");
+         " written with a fixed tap: the voltage band spans the regulated bus's voltage limits with its middle "
+         "outside them, and a BT card gives the middle as the bus's scheduled voltage (a regulator card holds no "
+         "band)");
     if (thirdRatings_ > 0)
       Log("IPF: the third rating of " + count(thirdRatings_, " branch", " branches") +
           " with line shunts was written as its second (an equivalent branch card holds two)");

@@ -241,6 +241,65 @@ TEST_F(IPFWriterTest, ARegulatorCardKeepsTheStepItsTapsGiveAndCountsTheRest) {
   }
 }
 
+// A regulator card holds no band: the deck gives its middle as the regulated bus's scheduled
+// voltage. Only a band that spans the bus's voltage limits with its middle outside them (which
+// never moves the tap while the bus is within its limits) is written as a fixed tap, said in
+// one line; a band above the limits, or one that spans them around a middle inside, regulates.
+TEST_F(IPFWriterTest, OnlyABandThatNeverActsWithinTheBusLimitsIsWrittenAsAFixedTap) {
+  enum class TKind { AboveTheLimits, TheLimits, ZeroToFifteen };
+  struct TBand {
+    const char* Name;
+    TKind Kind;
+    bool Regulates;
+  };
+  const TBand bands[] = {
+      {"0.015 to 0.025 pu above the high limit", TKind::AboveTheLimits, true},
+      {"the limits themselves", TKind::TheLimits, true},
+      {"0 to 15 pu", TKind::ZeroToFifteen, false},
+  };
+  for (const TBand& band : bands) {
+    SCOPED_TRACE(band.Name);
+    log_.Clear();
+    TOPFSystem ps("IPF");
+    test::ReadDeck(test::ShuffledDeck(), ps, &log_);
+    TBus* low = ps.GetBusByNameAndKV("A1", true, 115);
+    TTRLine* transformer = ps.GetBusByNameAndKV("A1", true, 230)->FindBranch(low, "");
+    ASSERT_TRUE(transformer && transformer->XFData());
+    TXFormer* xf = transformer->XFData();
+    transformer->SetXFType(KyXFTypeLTC);
+    xf->SetXFAuto(1);
+    xf->SetRegBus(low);
+    xf->SetTapMin(0.9F);
+    xf->SetTapMax(1.1F);
+    const double lo = low->GetVoltLimitLow();
+    const double hi = low->GetVoltLimitHigh();
+    if (band.Kind == TKind::ZeroToFifteen) {
+      xf->SetRegMin(0);
+      xf->SetRegMax(15);
+    } else if (band.Kind == TKind::AboveTheLimits) {
+      xf->SetRegMin(static_cast<float>(hi + 0.015));
+      xf->SetRegMax(static_cast<float>(hi + 0.025));
+    } else {
+      xf->SetRegMin(static_cast<float>(lo));
+      xf->SetRegMax(static_cast<float>(hi));
+    }
+    const std::string deck = test::WriteDeck(ps, &log_);
+    EXPECT_EQ(!test::FindCard(deck, "R     A1      230.1A1").empty(), band.Regulates) << deck;
+    EXPECT_EQ(Logged("IPF: 1 LTC transformer was written with a fixed tap"), !band.Regulates);
+    TOPFSystem again("IPF");
+    test::ReadDeck(deck, again, &log_);
+    const TTRLine* back =
+        again.GetBusByNameAndKV("A1", true, 230)->FindBranch(again.GetBusByNameAndKV("A1", true, 115), "");
+    ASSERT_TRUE(back && back->XFData()) << deck;
+    EXPECT_EQ(back->XFData()->GetAutoControl() == 1 && back->GetXFType() == KyXFTypeLTC, band.Regulates) << deck;
+    if (band.Regulates) {
+      // The scheduled voltage the reader centres its band on is the band's middle.
+      const double middle = (static_cast<double>(xf->GetRegMin()) + xf->GetRegMax()) / 2;
+      EXPECT_NEAR((static_cast<double>(back->XFData()->GetRegMin()) + back->XFData()->GetRegMax()) / 2, middle, 1e-3);
+    }
+  }
+}
+
 // A deck holds no AGC flag or Mvar of a unit holding a voltage: the reader makes every unit
 // follow AGC and starts it at 0 Mvar, each a counted line.
 TEST_F(IPFWriterTest, AUnitOffAGCAndItsMvarAreCountedLines) {

@@ -702,11 +702,14 @@ void ShuntsAsIPFHolds(TPowerSystem& ps, double base) {
 }
 
 // An LTC's band stands in a deck as its middle, the scheduled voltage of the regulated bus's BT
-// card; a middle outside that bus's voltage limits is none (the LTC is written fixed).
+// card; a band that spans that bus's voltage limits with its middle outside them is none
+// (the LTC is written fixed).
 bool LTCBandHeld(const TXFormer& xf) {
   const TBus* bus = xf.GetRegBus();
+  if (!bus) return false;
   const double middle = (static_cast<double>(xf.GetRegMin()) + xf.GetRegMax()) / 2;
-  return bus && middle >= bus->GetVoltLimitLow() && middle <= bus->GetVoltLimitHigh();
+  const bool inside = middle >= bus->GetVoltLimitLow() && middle <= bus->GetVoltLimitHigh();
+  return inside || xf.GetRegMin() > bus->GetVoltLimitLow() || xf.GetRegMax() < bus->GetVoltLimitHigh();
 }
 
 // A per-unit voltage as a bus card's four columns of three implied decimals read back.
@@ -1816,9 +1819,9 @@ std::vector<TRow> NotHeldRows() {
        "of the regulated bus's scheduled voltage (a regulator card holds no band)"},
       // 37 to 9001 regulates between 0 and 15 pu: a BT card would hold 7.5 pu at bus 37.
       {kIeee300, KyFileTypeIPF, false,
-       "IPF: 1 LTC transformer was written with a fixed tap: the middle of the voltage band lies outside the "
-       "regulated bus's voltage limits, and a BT card gives it as the bus's scheduled voltage (a regulator card "
-       "holds no band)"},
+       "IPF: 1 LTC transformer was written with a fixed tap: the voltage band spans the regulated bus's voltage "
+       "limits with its middle outside them, and a BT card gives the middle as the bus's scheduled voltage (a "
+       "regulator card holds no band)"},
       {kIeee300, KyFileTypeIPF, false,
        "IPF: the tap steps of 5 transformers were written as a number of taps, which gives back the step that "
        "divides the tap range evenly (a regulator card holds 2 to 99 taps or 101, not the step)"},
