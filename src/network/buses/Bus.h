@@ -784,9 +784,9 @@ class TBus : public TPSElement {
   void SetIsland(TIsland* island) { island_ = island; }
   // The bus's superbus and subnet in the case's lists (a group the lists keep as a record
   // of the bus alone is made first); the links alone, without making one.
-  TSuperbus* GetSuperBus() const { return superBus_ ? superBus_ : SuperbusOfCase(); }
+  TSuperbus* GetSuperBus() const { return case_ ? SuperbusOfCase() : superBus_; }
   void SetSuperBus(TSuperbus* group) { superBus_ = group; }
-  TSubnet* GetSubnet() const { return subnet_ ? subnet_ : SubnetOfCase(); }
+  TSubnet* GetSubnet() const { return case_ ? SubnetOfCase() : subnet_; }
   void SetSubnet(TSubnet* group) { subnet_ = group; }
   TSuperbus* LinkedSuperbus() const { return superBus_; }
   TSubnet* LinkedSubnet() const { return subnet_; }
