@@ -727,6 +727,8 @@ template <class TGroup>
 void TTopologyGroupList<TGroup>::EndKeepingAlone() {
   loneOfSlot_.clear();
   loneOfSlot_.shrink_to_fit();
+  // The records stay until first read: without the room they grew into.
+  lone_.shrink_to_fit();
   if (lone_.empty()) lonePending_.store(false, std::memory_order_release);
 }
 
