@@ -648,8 +648,8 @@ TSuperbus* LinkedGroup(const TBus* bus, const TSuperbus*) { return bus->LinkedSu
 template <class TGroup>
 TGroup* TTopologyGroupList<TGroup>::GroupOf(const TBus* bus) const {
   if (!bus) return nullptr;
-  TGroup* group = LinkedGroup(bus, static_cast<const TGroup*>(nullptr));
-  if (group || !lonePending_.load(std::memory_order_acquire)) return group;
+  // The link is read only once no making is under way (the making writes the links under
+  // the lock and then clears the mark): a reader on another thread waits for it.
   MakeLoneGroups();
   return LinkedGroup(bus, static_cast<const TGroup*>(nullptr));
 }
@@ -727,6 +727,8 @@ template <class TGroup>
 void TTopologyGroupList<TGroup>::EndKeepingAlone() {
   loneOfSlot_.clear();
   loneOfSlot_.shrink_to_fit();
+  // The records stay until first read: without the room they grew into.
+  lone_.shrink_to_fit();
   if (lone_.empty()) lonePending_.store(false, std::memory_order_release);
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -588,6 +590,47 @@ TEST_P(LoneGroupsTest, ReadLaterAsReadAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Changes, LoneGroupsTest, ::testing::ValuesIn(kBeforeReading),
                          [](const auto& row) { return std::string(row.param.Name); });
+
+// Readers on several threads that come while the groups of lone buses are first made (one of
+// them makes them, the others wait for it) each see every bus in its own group, through the
+// bus's link and through the list, and the list holds each group once.
+TEST(LoneGroupsFirstReading, ReadersOnSeveralThreadsSeeEveryGroup) {
+  constexpr int kBuses = 3000;
+  constexpr int kReaders = 4;
+  for (int round = 0; round < 20; ++round) {
+    TOPFSystem ps("Chain");
+    for (int n = 1; n <= kBuses; ++n) test::AddTestBus(ps, n, test::TTestBus());
+    for (int n = 1; n < kBuses; ++n) {
+      auto* b = new TTRLine(ps.GetBusByNumber(n), ps.GetBusByNumber(n + 1), "1", 1, KyBranchDeviceLine);
+      ASSERT_TRUE(ps.InsertBranch(b));
+      b->SetX(0.1);
+    }
+    ps.RebuildBranchList(false);
+    ps.DetermineTopologyGroups(false, false);
+    ASSERT_EQ(ps.GetBusByNumber(kBuses)->LinkedSuperbus(), nullptr);
+    std::vector<TBus*> buses(ps.Buses().begin(), ps.Buses().end());
+    std::atomic<int> ready{0};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < kReaders; ++r)
+      readers.emplace_back([&, r] {
+        ready.fetch_add(1);
+        while (ready.load() < kReaders) {
+        }
+        // Half the readers start from the last bus, whose group is made last.
+        for (int k = 0; k < kBuses; ++k) {
+          TBus* bus = buses[static_cast<std::size_t>(r % 2 ? kBuses - 1 - k : k)];
+          const TSuperbus* viaBus = bus->GetSuperBus();
+          const TSubnet* viaList = ps.Subnets().GroupOf(bus);
+          if (!viaBus || viaBus->GetPrimaryBus() != bus || !viaList || viaList->GetPrimaryBus() != bus) wrong.fetch_add(1);
+        }
+      });
+    for (std::thread& t : readers) t.join();
+    ASSERT_EQ(wrong.load(), 0) << "round " << round;
+    EXPECT_EQ(ps.Superbuses().Count(), kBuses);
+    EXPECT_EQ(ps.Subnets().Count(), kBuses);
+  }
+}
 
 }  // namespace topology_groups_test
 }  // namespace ky

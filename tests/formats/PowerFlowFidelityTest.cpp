@@ -253,7 +253,7 @@ void UnitsRegulateTheirOwnBuses(TPowerSystem& ps) {
   ps.BuildZBRGroups();
   for (TBus* bus : ps.Buses()) {
     bus->SetZBRHead(bus);
-    bus->ZBRMembers().clear();
+    bus->ClearZBRMembers();
   }
 }
 

@@ -286,7 +286,7 @@ void DetermineXFRegulatedBusSidesKeepingGroups(TPowerSystem& ps, bool onlyUndete
   std::size_t k = 0;
   for (TBus* bus : ps.Buses()) {
     bus->SetZBRHead(kept[k].Head);
-    bus->ZBRMembers() = std::move(kept[k].Members);
+    if (!kept[k].Members.empty() || !bus->ZBRMembers().empty()) bus->EditZBRMembers() = std::move(kept[k].Members);
     bus->SetNodeRank(kept[k].Rank);
     ++k;
   }

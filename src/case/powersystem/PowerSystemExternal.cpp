@@ -150,7 +150,7 @@ int TPowerSystem::RemoveExternalSystem() {
   for (TBus* bus : buses_) {
     bus->SetRepresentativeBus(nullptr);
     bus->SetZBRHead(bus);
-    bus->ZBRMembers().clear();
+    bus->ClearZBRMembers();
   }
   CreateBusConnections();
   RelinkAreasAndZones(true, true, true);

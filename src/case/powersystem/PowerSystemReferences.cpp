@@ -131,7 +131,7 @@ void TPowerSystem::ObjectDeleted(TKyObject* object) {
       for (TBus* other : buses_) {
         if (other->GetRepresentativeBus() == bus) other->SetRepresentativeBus(nullptr);
         if (other->GetZBRHead() == bus) other->SetZBRHead(other);
-        std::erase(other->ZBRMembers(), bus);
+        if (!other->ZBRMembers().empty()) std::erase(other->EditZBRMembers(), bus);
       }
     }
     if (consolidation_) {

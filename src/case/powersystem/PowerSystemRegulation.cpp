@@ -94,7 +94,7 @@ void TPowerSystem::ComputeNodeRanks() {
 void TPowerSystem::BuildZBRGroups() {
   for (TBus* bus : buses_) {
     bus->SetZBRHead(bus);
-    bus->ZBRMembers().clear();
+    bus->ClearZBRMembers();
   }
   FreeZBRLines();
   zbrGroupsJoinBuses_ = false;
@@ -113,10 +113,10 @@ void TPowerSystem::BuildZBRGroups() {
     TBus* survivor = fromHead->IsBetterPrimary(toHead) ? fromHead : toHead;
     TBus* other = survivor == fromHead ? toHead : fromHead;
     zbrGroupsJoinBuses_ = true;
-    std::vector<TBus*>& group = survivor->ZBRMembers();
+    std::vector<TBus*>& group = survivor->EditZBRMembers();
     if (group.empty()) group.push_back(survivor);
-    std::vector<TBus*>& joining = other->ZBRMembers();
-    if (!joining.empty()) {
+    if (!other->ZBRMembers().empty()) {
+      std::vector<TBus*>& joining = other->EditZBRMembers();
       for (TBus* member : joining) {
         if (std::find(group.begin(), group.end(), member) == group.end()) group.push_back(member);
         member->SetZBRHead(survivor);

@@ -248,11 +248,11 @@ bool TPowerSystem::HoldsTopologyGroups() const {
 }
 
 TSubnet* TPowerSystem::SubnetOf(const TBus* bus) const {
-  return consolidation_ ? consolidation_->Subnets.GroupOf(bus) : nullptr;
+  return consolidation_ ? consolidation_->Subnets.GroupOf(bus) : bus ? bus->LinkedSubnet() : nullptr;
 }
 
 TSuperbus* TPowerSystem::SuperbusOf(const TBus* bus) const {
-  return consolidation_ ? consolidation_->Superbuses.GroupOf(bus) : nullptr;
+  return consolidation_ ? consolidation_->Superbuses.GroupOf(bus) : bus ? bus->LinkedSuperbus() : nullptr;
 }
 
 void TPowerSystem::MakeLoneTopologyGroups() const {

@@ -248,7 +248,7 @@ void TBus::InitDefaults() {
   topologyBusType_ = 0;
   priority_ = 0;
   representative_ = this;
-  zbrMembers_.clear();
+  ClearZBRMembers();
   secondBusNum_ = 0;
   substation_ = nullptr;
   busStatus_ = 1;
@@ -319,10 +319,8 @@ TBus::~TBus() {
   FreeSwitchedShunts();
   generators_.clear();
   representative_ = nullptr;
-  regulatingBuses_.clear();
-  regulatingDevices_.Clear();
+  lists_.reset();
   ClearConnections();
-  zbrMembers_.clear();
   if (rare_) rare_->Violations.reset();
 }
 
@@ -343,7 +341,7 @@ void TBus::InitSolutionData(bool createViolationList) {
   SetHasOnlineGenMark(false);
   signFlipCount_ = 0;
   SetRegulationAllowed(true);
-  regulatingDevices_.Clear();
+  if (lists_) lists_->RegulatingDevices.Clear();
 }
 
 int TBus::ViolationCount() const { return rare_ && rare_->Violations ? rare_->Violations->Count() : 0; }
@@ -1173,7 +1171,7 @@ void TBus::SetVoltRect(double e, double f) {
 }
 
 void TBus::SetVoltageOfGroupMembers(double magnitude, double angle) {
-  for (TBus* member : zbrMembers_)
+  for (TBus* member : ZBRMembers())
     if (member) member->SetVoltPolar(magnitude, angle);
 }
 
@@ -1306,17 +1304,26 @@ void TBus::SetPVMonitorFlag(int index, bool on) {
 
 void TBus::AddRegulatingBus(TBus* bus) {
   if (!bus) return;
-  auto it = std::lower_bound(regulatingBuses_.begin(), regulatingBuses_.end(), bus,
+  std::vector<TBus*>& list = EditLists().RegulatingBuses;
+  auto it = std::lower_bound(list.begin(), list.end(), bus,
                              [](const TBus* a, const TBus* b) { return a->busNum_ < b->busNum_; });
-  if (it != regulatingBuses_.end() && *it == bus) return;
-  if (std::find(regulatingBuses_.begin(), regulatingBuses_.end(), bus) != regulatingBuses_.end())
-    return;
-  regulatingBuses_.insert(it, bus);
+  if (it != list.end() && *it == bus) return;
+  if (std::find(list.begin(), list.end(), bus) != list.end()) return;
+  list.insert(it, bus);
 }
 
-void TBus::RegisterRegulator(TKyObject* device) { regulatingDevices_.Add(device); }
+void TBus::RegisterRegulator(TKyObject* device) {
+  if (device) EditLists().RegulatingDevices.Add(device);
+}
 
-void TBus::UnregisterRegulator(TKyObject* device) { regulatingDevices_.Remove(device); }
+void TBus::UnregisterRegulator(TKyObject* device) {
+  if (lists_) lists_->RegulatingDevices.Remove(device);
+}
+
+const TBus::TLists& TBus::NoLists() {
+  static const TLists none;
+  return none;
+}
 
 // ---------------------------------------------------------------------------------------
 // Geography

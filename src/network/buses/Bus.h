@@ -784,9 +784,9 @@ class TBus : public TPSElement {
   void SetIsland(TIsland* island) { island_ = island; }
   // The bus's superbus and subnet in the case's lists (a group the lists keep as a record
   // of the bus alone is made first); the links alone, without making one.
-  TSuperbus* GetSuperBus() const { return superBus_ ? superBus_ : SuperbusOfCase(); }
+  TSuperbus* GetSuperBus() const { return case_ ? SuperbusOfCase() : superBus_; }
   void SetSuperBus(TSuperbus* group) { superBus_ = group; }
-  TSubnet* GetSubnet() const { return subnet_ ? subnet_ : SubnetOfCase(); }
+  TSubnet* GetSubnet() const { return case_ ? SubnetOfCase() : subnet_; }
   void SetSubnet(TSubnet* group) { subnet_ = group; }
   TSuperbus* LinkedSuperbus() const { return superBus_; }
   TSubnet* LinkedSubnet() const { return subnet_; }
@@ -796,8 +796,11 @@ class TBus : public TPSElement {
   // Zero-impedance group: the head bus and the members (on the head).
   TBus* GetZBRHead() const { return zbrHead_; }
   void SetZBRHead(TBus* bus) { zbrHead_ = bus; }
-  std::vector<TBus*>& ZBRMembers() { return zbrMembers_; }
-  const std::vector<TBus*>& ZBRMembers() const { return zbrMembers_; }
+  const std::vector<TBus*>& ZBRMembers() const { return Lists().ZBRMembers; }
+  std::vector<TBus*>& EditZBRMembers() { return EditLists().ZBRMembers; }
+  void ClearZBRMembers() {
+    if (lists_) lists_->ZBRMembers.clear();
+  }
   // Regulation bookkeeping (set by the case's regulation set-up).
   TBus* GetRegHeadBus() const { return regHead_; }
   void SetRegHeadBus(TBus* bus) { regHead_ = bus; }
@@ -808,9 +811,11 @@ class TBus : public TPSElement {
   std::int8_t GetSignFlipCount() const { return signFlipCount_; }
   void SetSignFlipCount(std::int8_t count) { signFlipCount_ = count; }
   // Buses whose generators regulate this bus, ascending by number, without duplicates.
-  const std::vector<TBus*>& RegulatingBuses() const { return regulatingBuses_; }
+  const std::vector<TBus*>& RegulatingBuses() const { return Lists().RegulatingBuses; }
   void AddRegulatingBus(TBus* bus);
-  void ClearRegulatingBuses() { regulatingBuses_.clear(); }
+  void ClearRegulatingBuses() {
+    if (lists_) lists_->RegulatingBuses.clear();
+  }
   // ---- Links and ranks the case's solution set-up keeps on the bus ----
   // The block of the bus Jacobian that couples this bus to the bus it regulates remotely
   // (-1 when none or when the structure is not built).
@@ -837,7 +842,7 @@ class TBus : public TPSElement {
   void SetIslandLabel(std::int32_t label) { islandLabel_ = label; }
 
   // Switched shunts, transformers and generators that regulate this bus.
-  const std::vector<TKyObject*>& RegulatingDevices() const { return regulatingDevices_.Items(); }
+  const std::vector<TKyObject*>& RegulatingDevices() const { return Lists().RegulatingDevices.Items(); }
   void RegisterRegulator(TKyObject* device);
   void UnregisterRegulator(TKyObject* device);
   // Every generator and switched shunt of the regulating-device list stops regulating
@@ -1175,7 +1180,7 @@ class TBus : public TPSElement {
   TBus* GetRegulatedBus(bool useRegulatedBus) const;
   void RemoveRegulatingBus(const TBus* bus);
   bool FindRegulatingBus(const TBus* bus) const;
-  void FreeRegulatingBuses() { regulatingBuses_.clear(); }
+  void FreeRegulatingBuses() { ClearRegulatingBuses(); }
   // The last regulating bus that is not a remote-regulation slave.
   TBus* GetLastNonSlaveRegBus() const;
   bool HasSharedRegulation() const;
@@ -1714,10 +1719,21 @@ class TBus : public TPSElement {
   TSubnet* subnet_ = nullptr;
   TBus* representative_ = this;
   TBus* zbrHead_ = nullptr;
-  std::vector<TBus*> zbrMembers_;
   TBus* regHead_ = nullptr;
-  std::vector<TBus*> regulatingBuses_;
-  TRegulatingDeviceList regulatingDevices_;
+  // The regulation and zero-impedance group lists, made when one is first written (most
+  // buses have none).
+  struct TLists {
+    std::vector<TBus*> ZBRMembers;
+    std::vector<TBus*> RegulatingBuses;
+    TRegulatingDeviceList RegulatingDevices;
+  };
+  std::unique_ptr<TLists> lists_;
+  static const TLists& NoLists();
+  const TLists& Lists() const { return lists_ ? *lists_ : NoLists(); }
+  TLists& EditLists() {
+    if (!lists_) lists_ = std::make_unique<TLists>();
+    return *lists_;
+  }
   std::int32_t remoteRegJacobianBlock_ = -1;
   std::uint32_t nodeRank_ = 0;
   TBus* shuntRegulator_ = nullptr;

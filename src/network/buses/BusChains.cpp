@@ -1106,7 +1106,7 @@ void TBus::RestoreDevicesFromRepresentative() {
 // Other
 
 void TBus::DetachRegulators() {
-  const std::vector<TKyObject*> devices = regulatingDevices_.Items();
+  const std::vector<TKyObject*> devices = RegulatingDevices();
   for (TKyObject* device : devices) {
     if (auto* gen = dynamic_cast<TGen*>(device)) {
       if (gen->GetRegBus() == this) gen->SetRegBus(nullptr);
@@ -1114,7 +1114,7 @@ void TBus::DetachRegulators() {
       if (shunt->GetRegBus() == this) shunt->SetRegBus(nullptr);
     }
   }
-  regulatingDevices_.Clear();
+  if (lists_) lists_->RegulatingDevices.Clear();
 }
 
 bool TBus::IsOnlineOf(int kind, int what) const {

@@ -708,7 +708,7 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
       return integer(zbrHead_->GetBusNum());
     case BusZBRNeighbors: {
       std::vector<std::int32_t> numbers;
-      for (const TBus* b : zbrMembers_)
+      for (const TBus* b : ZBRMembers())
         if (b) numbers.push_back(b->GetBusNum());
       std::sort(numbers.begin(), numbers.end());
       std::string s;
@@ -733,7 +733,7 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
       std::vector<std::string> gens;
       std::vector<std::string> shunts;
       std::vector<std::string> ltcs;
-      for (const TKyObject* device : regulatingDevices_.Items()) {
+      for (const TKyObject* device : RegulatingDevices()) {
         if (!device) continue;
         const std::string id = device->whoAmI(getBusIdentifierStyle(), 0);
         if (dynamic_cast<const TGen*>(device))
@@ -954,7 +954,7 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
     // ---- Regulation ----
     case BusRGVoltSet:
     case BusRGVoltDiff: {
-      for (const TBus* reg : regulatingBuses_)
+      for (const TBus* reg : RegulatingBuses())
         for (const TGen* gen : reg->Generators()) {
           const double set = gen->GetVoltSetpoint();
           return number(t == BusRGVoltSet ? set : set - voltPU_);
@@ -963,7 +963,7 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
     }
     case BusRGAVRable: {
       int on = 0, off = 0;
-      for (const TBus* reg : regulatingBuses_)
+      for (const TBus* reg : RegulatingBuses())
         for (const TGen* gen : reg->Generators())
           if (gen->IsOnline(false)) (gen->GetAVR() ? on : off)++;
       if (on + off == 0) return text({});
@@ -972,9 +972,9 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
     case BusRGVars:
     case BusRGMinVar:
     case BusRGMaxVar: {
-      if (regulatingBuses_.empty()) return number(0, false);
+      if (RegulatingBuses().empty()) return number(0, false);
       double sum = 0;
-      for (const TBus* reg : regulatingBuses_)
+      for (const TBus* reg : RegulatingBuses())
         for (const TGen* gen : reg->Generators()) {
           if (!gen->IsOnline(false)) continue;
           sum += t == BusRGVars ? gen->GetMvar(false)
@@ -1675,7 +1675,7 @@ bool TBus::PutFieldEntry(std::uint16_t fieldType, const std::string& value,
     case BusRGVoltSet: {
       const std::optional<double> v = ParseNumber(value);
       if (!v) return true;
-      for (TBus* reg : regulatingBuses_)
+      for (TBus* reg : RegulatingBuses())
         for (TGen* gen : reg->Generators()) gen->SetVoltSetpoint(static_cast<float>(*v));
       modified();
       return true;
@@ -1684,7 +1684,7 @@ bool TBus::PutFieldEntry(std::uint16_t fieldType, const std::string& value,
       if (trimmed.empty()) return true;
       const char c = FirstUpper(value);
       const bool on = !(c == '0' || c == 'F' || c == 'N');
-      for (TBus* reg : regulatingBuses_)
+      for (TBus* reg : RegulatingBuses())
         for (TGen* gen : reg->Generators())
           if (gen->IsOnline(false)) gen->SetAVR(on);
       modified();
@@ -1835,7 +1835,7 @@ bool TBus::Toggle(std::uint16_t t, int loc, bool forceOn, bool forceOff, bool& a
       AnswerField(BusRGAVRable, 0, 0, a);
       if (forceOn && forceOff) return true;
       const bool on = KyToggledBoolean(a.Text == "Yes", forceOn, forceOff);
-      for (TBus* reg : regulatingBuses_)
+      for (TBus* reg : RegulatingBuses())
         for (TGen* gen : reg->Generators())
           if (gen->IsOnline(false)) gen->SetAVR(on);
       modified();
@@ -2005,7 +2005,7 @@ bool TBus::IsFieldAtLimit(std::uint16_t t, int loc) const {
     }
     case BusRGMinVar:
     case BusRGMaxVar: {
-      if (regulatingBuses_.empty()) return false;
+      if (RegulatingBuses().empty()) return false;
       TBusFieldAnswer vars;
       TBusFieldAnswer limit;
       AnswerField(BusRGVars, 0, 0, vars);

@@ -62,14 +62,14 @@ void TBus::RestoreSwitchedShuntModes(const std::vector<std::uint8_t>& modes) {
 
 std::vector<TGen*> TBus::GetRegulatingGens() const {
   std::vector<TGen*> list;
-  for (TKyObject* device : regulatingDevices_.Items())
+  for (TKyObject* device : RegulatingDevices())
     if (auto* gen = dynamic_cast<TGen*>(device); gen && IsRegulatingGen(*gen)) list.push_back(gen);
   return list;
 }
 
 std::vector<TXFormer*> TBus::GetRegulatingXFormers() const {
   std::vector<TXFormer*> list;
-  for (TKyObject* device : regulatingDevices_.Items()) {
+  for (TKyObject* device : RegulatingDevices()) {
     auto* xf = dynamic_cast<TXFormer*>(device);
     if (xf && xf->GetXFAuto() != KyXFAutoNo && xf->GetBranch() && xf->GetBranch()->IsClosed())
       list.push_back(xf);
@@ -79,7 +79,7 @@ std::vector<TXFormer*> TBus::GetRegulatingXFormers() const {
 
 std::vector<TSwitchedSHunt*> TBus::GetRegulatingShunts() const {
   std::vector<TSwitchedSHunt*> list;
-  for (TKyObject* device : regulatingDevices_.Items())
+  for (TKyObject* device : RegulatingDevices())
     if (auto* shunt = dynamic_cast<TSwitchedSHunt*>(device); shunt && IsRegulatingShunt(*shunt))
       list.push_back(shunt);
   return list;
@@ -88,7 +88,7 @@ std::vector<TSwitchedSHunt*> TBus::GetRegulatingShunts() const {
 std::vector<TBus*> TBus::NodeBuses() const {
   const TBus* head = zbrHead_ ? zbrHead_ : this;
   std::vector<TBus*> buses;
-  for (TBus* bus : head->zbrMembers_)
+  for (TBus* bus : head->ZBRMembers())
     if (bus) buses.push_back(bus);
   if (buses.empty()) buses.push_back(const_cast<TBus*>(head));
   return buses;
@@ -127,15 +127,15 @@ double TBus::GetNodeRegulatingGenMvar(bool windOnly) const {
 
 void TBus::MarkWindShuntsForRecheck() const {
   for (const TBus* bus : NodeBuses())
-    for (TKyObject* device : bus->regulatingDevices_.Items())
+    for (TKyObject* device : bus->RegulatingDevices())
       if (auto* shunt = dynamic_cast<TSwitchedSHunt*>(device);
           shunt && shunt->GetRegulates() == KySSRegulatesGenMvar && shunt->GetWind())
         shunt->SetPendingRecheck(true);
 }
 
 void TBus::ReleaseRegulatingDevices() {
-  while (!regulatingDevices_.Empty()) {
-    TKyObject* device = regulatingDevices_.Back();
+  while (!RegulatingDevices().empty()) {
+    TKyObject* device = RegulatingDevices().back();
     if (auto* shunt = dynamic_cast<TSwitchedSHunt*>(device)) {
       TBus* own = shunt->GetBus();
       if (own != this && shunt->GetRegBus() == this) {

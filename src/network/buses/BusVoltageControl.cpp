@@ -138,29 +138,28 @@ TBus* TBus::GetRegulatedBus(bool useRegulatedBus) const {
 }
 
 void TBus::RemoveRegulatingBus(const TBus* bus) {
-  regulatingBuses_.erase(std::remove(regulatingBuses_.begin(), regulatingBuses_.end(), bus),
-                         regulatingBuses_.end());
+  if (lists_) std::erase(lists_->RegulatingBuses, bus);
 }
 
 bool TBus::FindRegulatingBus(const TBus* bus) const {
-  return std::find(regulatingBuses_.begin(), regulatingBuses_.end(), bus) != regulatingBuses_.end();
+  return std::find(RegulatingBuses().begin(), RegulatingBuses().end(), bus) != RegulatingBuses().end();
 }
 
 TBus* TBus::GetLastNonSlaveRegBus() const {
-  for (auto it = regulatingBuses_.rbegin(); it != regulatingBuses_.rend(); ++it)
+  for (auto it = RegulatingBuses().rbegin(); it != RegulatingBuses().rend(); ++it)
     if (!(*it)->GetRegSlave()) return *it;
   return nullptr;
 }
 
 bool TBus::HasSharedRegulation() const {
   const TBus* regulated = GetRegulatedBus(false);
-  return regulated && regulated->regulatingBuses_.size() > 1;
+  return regulated && regulated->RegulatingBuses().size() > 1;
 }
 
 int TBus::GetRemoteRegAVRState() const {
   bool with = false;
   bool without = false;
-  for (const TBus* bus : regulatingBuses_)
+  for (const TBus* bus : RegulatingBuses())
     for (const TGen* gen : bus->generators_) {
       if (!gen->IsOnline(false)) continue;
       (gen->GetAVR() ? with : without) = true;
@@ -170,20 +169,20 @@ int TBus::GetRemoteRegAVRState() const {
 }
 
 void TBus::SetRemoteRegAVR(bool on) {
-  for (TBus* bus : regulatingBuses_)
+  for (TBus* bus : RegulatingBuses())
     for (TGen* gen : bus->generators_)
       if (gen->IsOnline(false)) gen->SetAVR(on);
 }
 
 double TBus::GetRemoteRegVars(bool includeAll) const {
   double sum = 0;
-  for (const TBus* bus : regulatingBuses_) sum += bus->GetGenMvar(includeAll);
+  for (const TBus* bus : RegulatingBuses()) sum += bus->GetGenMvar(includeAll);
   return sum;
 }
 
 double TBus::GetRemoteRegLimitSums(double& max, double& min, bool regulatingOnly) const {
   max = min = 0;
-  for (const TBus* bus : regulatingBuses_) {
+  for (const TBus* bus : RegulatingBuses()) {
     if (regulatingOnly) {
       double busMax = 0;
       double busMin = 0;
@@ -231,7 +230,7 @@ bool TBus::HasRemoteRegFactor() const {
 
 double TBus::GetRegulatingFactorSum() const {
   double sum = 0;
-  for (const TBus* bus : regulatingBuses_) sum += bus->GetRemoteRegFactor(true);
+  for (const TBus* bus : RegulatingBuses()) sum += bus->GetRemoteRegFactor(true);
   return sum;
 }
 
@@ -255,7 +254,7 @@ double TBus::GetRemoteRegShareFactor(const TBus* bus) const {
 
 double TBus::GetRemoteRegInjection(bool regulatingOnly, const TYBus& yBus) const {
   double sum = 0;
-  for (const TBus* bus : regulatingBuses_)
+  for (const TBus* bus : RegulatingBuses())
     if (!regulatingOnly || bus->GetRegulatingGen()) sum += bus->GetRequiredInjection(&yBus, false).Q;
   return sum;
 }
@@ -277,13 +276,13 @@ double TBus::GetRemoteRegMvarShare(const TYBus& yBus) const {
 }
 
 void TBus::SetRemoteRegVoltSetpoint(float value) {
-  for (TBus* bus : regulatingBuses_)
+  for (TBus* bus : RegulatingBuses())
     for (TGen* gen : bus->generators_) gen->SetVoltSetpoint(value);
 }
 
 void TBus::AssignRegulationMaster() {
   TBus* master = nullptr;
-  for (TBus* bus : regulatingBuses_) {
+  for (TBus* bus : RegulatingBuses()) {
     const bool qualifies = bus->GetRegulatingGen() && bus->HasRemoteRegFactor();
     if (qualifies && (!master || bus == this)) {
       if (master) master->SetRegSlave(true);
@@ -405,12 +404,12 @@ std::string TBus::GetControlText() const {
     if (!regHead_) return "V";
     if (regSlave_) return "Q (Remote Reg Slave)";
     if (regHead_ != this) return "V (Remote Reg Master)";
-    const bool otherOnline = std::any_of(regulatingBuses_.begin(), regulatingBuses_.end(), [this](const TBus* b) {
+    const bool otherOnline = std::any_of(RegulatingBuses().begin(), RegulatingBuses().end(), [this](const TBus* b) {
       return b != this && b->FirstOnlineGen(false) != nullptr;
     });
     return otherOnline ? "V (Local/Remote Reg Master)" : "V";
   }
-  if (!regulatingBuses_.empty() && !(regulatingBuses_.size() == 1 && regulatingBuses_[0] == this)) {
+  if (!RegulatingBuses().empty() && !(RegulatingBuses().size() == 1 && RegulatingBuses()[0] == this)) {
     double max = 0;
     double min = 0;
     GetRemoteRegLimitSums(max, min, false);
@@ -649,12 +648,12 @@ TDeviceGroups GroupDevices(const TBus& bus) {
 }  // namespace
 
 bool TBus::HasActiveRegulator() const {
-  return std::ranges::any_of(regulatingDevices_.Items(), IsActiveRegulator);
+  return std::ranges::any_of(RegulatingDevices(), IsActiveRegulator);
 }
 
 double TBus::GetActiveRegulatorSetpoint() const {
   double setpoint = -1;
-  for (const TKyObject* device : regulatingDevices_.Items()) {
+  for (const TKyObject* device : RegulatingDevices()) {
     if (!IsActiveRegulator(device)) continue;
     if (const auto* shunt = dynamic_cast<const TSwitchedSHunt*>(device))
       return ShuntVoltSetpoint(shunt);
@@ -775,7 +774,7 @@ void TBus::SetGensAtLimitFlag(bool value, bool zeroRegulating) {
 void TBus::TurnOffAVR(bool includeRemote) {
   for (TGen* gen : generators_) gen->SetAVR(false);
   if (!includeRemote) return;
-  for (TBus* bus : regulatingBuses_)
+  for (TBus* bus : RegulatingBuses())
     for (TGen* gen : bus->generators_)
       if (gen->GetRegBus() == this) gen->SetAVR(false);
 }
@@ -1003,7 +1002,7 @@ bool TBus::CheckRemoteRegBackOff(double value, bool apply) {
   bool result = false;
   bool atMax = false;
   bool atMin = false;
-  for (const TBus* bus : regulatingBuses_) {
+  for (const TBus* bus : RegulatingBuses()) {
     if (bus->GetRegulatingGen())
       result = true;
     else if (bus->HasGenAtVarLimit(true))
@@ -1014,7 +1013,7 @@ bool TBus::CheckRemoteRegBackOff(double value, bool apply) {
   if (!apply) return result;
   if (atMax) result = atMin || result;
   if (!result) return false;
-  for (TBus* bus : regulatingBuses_) {
+  for (TBus* bus : RegulatingBuses()) {
     if (value > 0 && !bus->GetRegulatingGen() && !TTesSolutionOptions::getLogDisableLogging(1)) {
       const std::string key = "KYS_Log_Gensatbusbackingoffvarlimits";
       AddColoredMessageToLog(LogText(key + ":1") + BusText(bus) + LogText(key + ":2"),
@@ -1037,7 +1036,7 @@ bool TBus::ReleaseRemoteRegLimits() {
   std::vector<TCandidate> candidates;
   double total = 0;
   double factorSum = 0;
-  for (TBus* bus : regulatingBuses_) {
+  for (TBus* bus : RegulatingBuses()) {
     double max = 0;
     double min = 0;
     if (!bus->GetRegulationAllowed() || bus->generators_.empty() ||

@@ -26,15 +26,51 @@ TOwnershipTeardownScope::TOwnershipTeardownScope() { ++tCasesGoingAway; }
 
 TOwnershipTeardownScope::~TOwnershipTeardownScope() { --tCasesGoingAway; }
 
+TDeviceOwnerList::TDeviceOwnerList(const TDeviceOwnerList& other) : one_{} {
+  for (const TDeviceOwner& entry : other.Entries()) OpenAt(size_) = entry;
+}
+
+TDeviceOwnerList& TDeviceOwnerList::operator=(const TDeviceOwnerList& other) {
+  if (&other == this) return *this;
+  size_ = 0;
+  for (const TDeviceOwner& entry : other.Entries()) OpenAt(size_) = entry;
+  return *this;
+}
+
+TDeviceOwnerList::~TDeviceOwnerList() {
+  if (capacity_ > 1) delete[] many_;
+}
+
+TDeviceOwner& TDeviceOwnerList::OpenAt(std::uint32_t index) {
+  if (size_ == capacity_) {
+    const std::uint32_t capacity = capacity_ * 2;
+    auto* grown = new TDeviceOwner[capacity];
+    std::copy(Data(), Data() + size_, grown);
+    if (capacity_ > 1) delete[] many_;
+    many_ = grown;
+    capacity_ = capacity;
+  }
+  TDeviceOwner* data = Data();
+  std::copy_backward(data + index, data + size_, data + size_ + 1);
+  ++size_;
+  return data[index];
+}
+
+void TDeviceOwnerList::EraseAt(std::uint32_t index) {
+  TDeviceOwner* data = Data();
+  std::copy(data + index + 1, data + size_, data + index);
+  --size_;
+}
+
 TDeviceOwner* TDeviceOwnerList::GetItem(int index) {
   NoteOwnershipChanged();
   if (index < 0 || index >= Count()) return nullptr;
-  return &entries_[static_cast<std::size_t>(index)];
+  return Data() + index;
 }
 
 const TDeviceOwner* TDeviceOwnerList::GetItem(int index) const {
   if (index < 0 || index >= Count()) return nullptr;
-  return &entries_[static_cast<std::size_t>(index)];
+  return Data() + index;
 }
 
 int TDeviceOwnerList::Add(TOwnerObject* owner, int position, float percent,
@@ -42,41 +78,40 @@ int TDeviceOwnerList::Add(TOwnerObject* owner, int position, float percent,
   NoteOwnershipChanged();
   const TDeviceOwner entry{percent, number, owner};
   if (position < 0 || position >= Count()) {
-    entries_.push_back(entry);
+    OpenAt(size_) = entry;
     return Count() - 1;
   }
-  entries_.insert(entries_.begin() + position, entry);
+  OpenAt(static_cast<std::uint32_t>(position)) = entry;
   return position;
 }
 
 void TDeviceOwnerList::Delete(int index) {
   NoteOwnershipChanged();
   if (index < 0 || index >= Count()) return;
-  entries_.erase(entries_.begin() + index);
+  EraseAt(static_cast<std::uint32_t>(index));
 }
 
 void TDeviceOwnerList::AssignFrom(const TDeviceOwnerList& source) {
   NoteOwnershipChanged();
   if (&source == this) return;
-  for (const TDeviceOwner& entry : source.entries_)
-    entries_.push_back(TDeviceOwner{entry.Percent, entry.Number, nullptr});
+  for (const TDeviceOwner& entry : source.Entries()) OpenAt(size_) = TDeviceOwner{entry.Percent, entry.Number, nullptr};
 }
 
 void TDeviceOwnerList::MergeDuplicates(bool normalize) {
   NoteOwnershipChanged();
   const int count = Count();
   for (int i = 0; i < count; ++i) {
-    TDeviceOwner& a = entries_[static_cast<std::size_t>(i)];
+    TDeviceOwner& a = Data()[i];
     for (int j = i + 1; j < count; ++j) {
-      TDeviceOwner& b = entries_[static_cast<std::size_t>(j)];
+      TDeviceOwner& b = Data()[j];
       if (a.Number != b.Number) continue;
       // With more than 100 % in all, the merged entry takes what the others leave.
       float sum = 0;
-      for (const TDeviceOwner& e : entries_) sum += e.Percent;
+      for (const TDeviceOwner& e : Entries()) sum += e.Percent;
       if (sum > 100.0F) {
         float others = 0;
         for (int k = 0; k < count; ++k)
-          if (k != i && k != j) others += entries_[static_cast<std::size_t>(k)].Percent;
+          if (k != i && k != j) others += Data()[k].Percent;
         a.Percent = 100.0F - others;
       } else {
         a.Percent += b.Percent;
@@ -86,28 +121,29 @@ void TDeviceOwnerList::MergeDuplicates(bool normalize) {
     }
   }
   for (int i = count - 1; i >= 0; --i)
-    if (entries_[static_cast<std::size_t>(i)].Number == 0) Delete(i);
+    if (Data()[i].Number == 0) Delete(i);
   if (normalize) NormalizePercents();
 }
 
 void TDeviceOwnerList::NormalizePercents() {
   NoteOwnershipChanged();
-  if (entries_.empty()) return;
+  if (Empty()) return;
+  const std::span<TDeviceOwner> entries(Data(), size_);
   float sum = 0;
-  for (TDeviceOwner& e : entries_) {
+  for (TDeviceOwner& e : entries) {
     if (e.Percent < 0) e.Percent = 0;
     sum += e.Percent;
   }
   if (sum == 100.0F) return;
-  for (TDeviceOwner& e : entries_)
+  for (TDeviceOwner& e : entries)
     e.Percent = sum != 0 ? e.Percent * 100.0F / sum : 100.0F / static_cast<float>(Count());
 }
 
 double TDeviceOwnerList::GetShareOf(const TOwnerObject* owner) const {
   if (!owner) return 0;
-  const auto it = std::find_if(entries_.rbegin(), entries_.rend(),
-                               [owner](const TDeviceOwner& e) { return e.Owner == owner; });
-  return it == entries_.rend() ? 0.0 : it->GetShare();
+  for (std::uint32_t k = size_; k > 0; --k)
+    if (Data()[k - 1].Owner == owner) return Data()[k - 1].GetShare();
+  return 0.0;
 }
 
 void TDeviceOwnerList::SetOwner(TOwnerObject* owner, int position, bool merge, float percent,

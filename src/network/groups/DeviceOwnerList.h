@@ -8,8 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
-#include <vector>
 
 namespace ky {
 
@@ -28,12 +28,17 @@ struct TDeviceOwner {
 
 class TDeviceOwnerList {
  public:
-  int Count() const { return static_cast<int>(entries_.size()); }
-  bool Empty() const { return entries_.empty(); }
+  TDeviceOwnerList() : one_{} {}
+  TDeviceOwnerList(const TDeviceOwnerList& other);
+  TDeviceOwnerList& operator=(const TDeviceOwnerList& other);
+  ~TDeviceOwnerList();
+
+  int Count() const { return static_cast<int>(size_); }
+  bool Empty() const { return size_ == 0; }
   // The entry at a 0-based index; null outside the list.
   TDeviceOwner* GetItem(int index);
   const TDeviceOwner* GetItem(int index) const;
-  const std::vector<TDeviceOwner>& Entries() const { return entries_; }
+  std::span<const TDeviceOwner> Entries() const { return {Data(), size_}; }
 
   // Inserts an entry at the 0-based position (appended for a position outside the list);
   // answers its index.
@@ -42,7 +47,7 @@ class TDeviceOwnerList {
   void Delete(int index);
   void Clear() {
     NoteOwnershipChanged();
-    entries_.clear();
+    size_ = 0;
   }
   // Appends an entry of the same number and percent for every entry of the source; their
   // owners stay null (the device links them after copying).
@@ -74,7 +79,20 @@ class TDeviceOwnerList {
   static void NoteOwnershipChanged();
 
  private:
-  std::vector<TDeviceOwner> entries_;
+  TDeviceOwner* Data() { return capacity_ > 1 ? many_ : &one_; }
+  const TDeviceOwner* Data() const { return capacity_ > 1 ? many_ : &one_; }
+  // Room for one more entry at the index (the entries from it on move up one place).
+  TDeviceOwner& OpenAt(std::uint32_t index);
+  void EraseAt(std::uint32_t index);
+
+  // Most devices have one owner: its entry is held in place, more in an array of their own
+  // (of Capacity entries; one entry's room is the list itself).
+  union {
+    TDeviceOwner one_;
+    TDeviceOwner* many_;
+  };
+  std::uint32_t size_ = 0;
+  std::uint32_t capacity_ = 1;
 };
 
 // A case being taken apart on this thread: while a scope of it is alive there, what its

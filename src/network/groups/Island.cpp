@@ -501,7 +501,10 @@ TIsland::TBusMWParts TIsland::BusMWParts(const TBus& bus) {
   parts.Island = bus.GetIsland();
   parts.Load = bus.GetLoadMW(false);
   parts.Gen = bus.GetGenMW();
-  AddShuntPartsOf(bus, 1, false, parts.Shunts);
+  TShuntParts shunts;
+  AddShuntPartsOf(bus, 1, false, shunts);
+  parts.SwitchedShunts = shunts.Switched;
+  parts.FixedShunts = shunts.Fixed;
   return parts;
 }
 
@@ -560,8 +563,8 @@ void TIsland::UpdateLossFractions(TIsland* head, const std::vector<TBusMWParts>&
     if (!s) continue;
     s->Load += bus.Load;
     s->Gen += bus.Gen;
-    s->Shunts.Switched += bus.Shunts.Switched;
-    s->Shunts.Fixed += bus.Shunts.Fixed;
+    s->Shunts.Switched += bus.SwitchedShunts;
+    s->Shunts.Fixed += bus.FixedShunts;
   }
   table.Finish();
 }

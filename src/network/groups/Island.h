@@ -215,8 +215,9 @@ class TIsland : public TKyObject {
     const TIsland* Island = nullptr;
     double Load = 0;
     double Gen = 0;
-    // Its switched and fixed shunt MW (Line stays 0).
-    TShuntParts Shunts;
+    // Its switched and fixed shunt MW (without line shunts there is no other part).
+    double SwitchedShunts = 0;
+    double FixedShunts = 0;
   };
   static TBusMWParts BusMWParts(const TBus& bus);
   // UpdateLossFraction(false, false) of every energised island of the list from Head, the

@@ -309,9 +309,9 @@ TEST_F(BusFieldsTest, ValuesWithoutData) {
   EXPECT_EQ(Text(bus, kBusStatus), "Connected");
   bus->SetTopologyBusType(7);
   EXPECT_EQ(Text(bus, kTopologyBusType), "BusbarSection");
-  bus->ZBRMembers() = {Bus(9), Bus(7), bus};
+  bus->EditZBRMembers() = {Bus(9), Bus(7), bus};
   EXPECT_EQ(Text(Bus(1012), kBusZBRNeighbors), "7,9,1012");
-  bus->ZBRMembers().clear();
+  bus->ClearZBRMembers();
 }
 
 TEST_F(BusFieldsTest, AuthorityLevels) {
@@ -528,7 +528,7 @@ TEST_F(BusFieldsTest, BlankEntriesAndLimitMarksThroughTheRoot) {
   // that regulate the group is marked when none of its units regulates actively.
   const TKyObject& plantObject = *plant;
   plant->SetZBRHead(plant);
-  plant->ZBRMembers() = {plant, regulated};
+  plant->EditZBRMembers() = {plant, regulated};
   gen->SetAVR(true);
   gen->SetAtVarLimit(false);
   EXPECT_EQ(plant->SGGetField(kRGGenNum, 1, 0, 0), "9");
@@ -538,7 +538,7 @@ TEST_F(BusFieldsTest, BlankEntriesAndLimitMarksThroughTheRoot) {
   EXPECT_FALSE(plantObject.IsFieldAtLimit(kRGGenNum, 2));  // no second bus
   gen->SetAVR(false);
   EXPECT_FALSE(plantObject.IsFieldAtLimit(kRGGenNum, 1));  // no regulating unit: none listed
-  plant->ZBRMembers().clear();
+  plant->ClearZBRMembers();
   plant->SetZBRHead(nullptr);
 }
 

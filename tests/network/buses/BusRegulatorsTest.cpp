@@ -68,7 +68,7 @@ TEST_F(BusRegulatorsTest, RegulatingGeneratorBusesOfANode) {
   TBus* head = Bus(7);
   for (int n : {7, 3, 12}) {
     Bus(n)->SetZBRHead(head);
-    head->ZBRMembers().push_back(Bus(n));
+    head->EditZBRMembers().push_back(Bus(n));
   }
   for (int n : {12, 3, 7}) test::AddTestGen(ps_, Bus(n), "1", 0.2F);
   TGen* off = test::AddTestGen(ps_, Bus(20), "1", 0.2F, 0);  // open: not counted

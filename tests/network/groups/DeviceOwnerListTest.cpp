@@ -2,6 +2,7 @@
 // setting the n-th owner and the share of an owner.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -95,6 +96,38 @@ TEST(DeviceOwnerListTest, SetOwnerAndShares) {
   copy.Delete(7);
   copy.Delete(1);
   ExpectEntries(copy, {{5, 30}, {5, 50}}, "deleted");
+}
+
+TEST(DeviceOwnerListTest, InsertsAtEveryPlaceAndCopiesStandApart) {
+  // One entry is held in the list itself, more in an array of their own: inserts in front,
+  // in the middle and behind, as the list grows out of its place and back into it.
+  TDeviceOwnerList list;
+  EXPECT_EQ(list.Add(nullptr, 0, 10, 1), 0);  // into an empty list: appended
+  EXPECT_EQ(list.Add(nullptr, 0, 20, 2), 0);  // in front of the one entry
+  EXPECT_EQ(list.Add(nullptr, 1, 30, 3), 1);  // between
+  EXPECT_EQ(list.Add(nullptr, 9, 40, 4), 3);  // behind the last
+  EXPECT_EQ(list.Add(nullptr, 2, 50, 5), 2);
+  ExpectEntries(list, {{2, 20}, {3, 30}, {5, 50}, {1, 10}, {4, 40}}, "inserted");
+  for (int k = 0; k < 4; ++k) list.Delete(0);
+  ExpectEntries(list, {{4, 40}}, "down to one");
+  EXPECT_EQ(list.Add(nullptr, 0, 60, 6), 0);
+  ExpectEntries(list, {{6, 60}, {4, 40}}, "grown again");
+
+  // Copies and assignments take the entries and keep them when the source changes or goes.
+  auto grown = std::make_unique<TDeviceOwnerList>(list);
+  TDeviceOwnerList assigned;
+  assigned.Add(nullptr, -1, 100, 9);
+  assigned = *grown;
+  TDeviceOwnerList single;
+  single.Add(nullptr, -1, 100, 8);
+  TDeviceOwnerList fromSingle(single);
+  grown->Delete(0);
+  grown->Add(nullptr, -1, 1, 7);
+  grown.reset();
+  ExpectEntries(assigned, {{6, 60}, {4, 40}}, "assigned");
+  ExpectEntries(fromSingle, {{8, 100}}, "copied from one entry");
+  assigned = single;
+  ExpectEntries(assigned, {{8, 100}}, "assigned one entry over two");
 }
 
 TEST(DeviceOwnerListTest, OwnerFieldLocationTexts) {
