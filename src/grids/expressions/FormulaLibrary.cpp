@@ -10,4 +10,13 @@ const TFormulaFunctions* FormulaFunctions() {
   return library.Loaded ? &library.Functions : nullptr;
 }
 
+const TPatternFunctions* PatternFunctions(std::string& problem) {
+  static const TOnDemandLibrary<TPatternFunctions> library =
+      LoadOnDemandLibrary<TPatternFunctions>(KY_PCRE2_FILE, [](TPatternFunctions& table, auto find) {
+        KY_PATTERN_FUNCTIONS(KY_ON_DEMAND_FIND)
+      });
+  problem = library.Problem;
+  return library.Loaded ? &library.Functions : nullptr;
+}
+
 }  // namespace ky
