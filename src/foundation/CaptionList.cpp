@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
-#include <unordered_set>
 #include <vector>
 
 #include "foundation/KyStream.h"
@@ -250,8 +249,6 @@ bool ReadBlock(TCaptionFileReader& reader, const TBlockInfo& info, int version,
   const std::string block = std::string("the ") + info.Name + " block";
   std::int32_t count = 0;
   if (!reader.Count(count, minEntryBytes, block)) return false;
-  std::unordered_set<std::string> seen;
-  seen.reserve(static_cast<std::size_t>(count));
   records->Records.reserve(static_cast<std::size_t>(count));
   for (std::int32_t i = 1; i <= count; ++i) {
     const auto where = [&block, i] { return block + ", entry " + std::to_string(i); };
@@ -265,12 +262,29 @@ bool ReadBlock(TCaptionFileReader& reader, const TBlockInfo& info, int version,
         if (!reader.SkipLongText([&where, t] { return "text " + std::to_string(t) + " of " + where(); })) return false;
       }
     }
-    std::string hashKey = CaptionHashKey(section, key);
-    const std::uint32_t hash = TObjectHashTable::HashKey(hashKey);
-    if (seen.insert(std::move(hashKey)).second) records->Records.push_back({hash, offset});
+    records->Records.push_back({TObjectHashTable::HashKey(CaptionHashKey(section, key)), offset});
   }
-  std::sort(records->Records.begin(), records->Records.end(),
-            [](const TCaptionFileRecords::TRecord& a, const TCaptionFileRecords::TRecord& b) { return a.Hash < b.Hash; });
+  // In file order within each hash, so that of records with the same section and key (which
+  // only records of the same hash can be) the first is kept.
+  std::vector<TCaptionFileRecords::TRecord>& list = records->Records;
+  std::stable_sort(list.begin(), list.end(),
+                   [](const TCaptionFileRecords::TRecord& a, const TCaptionFileRecords::TRecord& b) { return a.Hash < b.Hash; });
+  std::size_t kept = 0;
+  for (std::size_t first = 0; first < list.size();) {
+    std::size_t end = first + 1;
+    while (end < list.size() && list[end].Hash == list[first].Hash) ++end;
+    const std::size_t keptFirst = kept;
+    for (std::size_t k = first; k < end; ++k) {
+      bool repeated = false;
+      if (end - first > 1) {
+        const std::string hashKey = records->HashKeyAt(list[k].Offset);
+        for (std::size_t j = keptFirst; j < kept && !repeated; ++j) repeated = records->HashKeyAt(list[j].Offset) == hashKey;
+      }
+      if (!repeated) list[kept++] = list[k];
+    }
+    first = end;
+  }
+  list.resize(kept);
   records->Left = static_cast<int>(records->Records.size());
   ListOf(store, info.Block).TakeFileRecords(std::move(records));
   return true;

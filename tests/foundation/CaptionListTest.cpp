@@ -227,6 +227,30 @@ TEST_F(CaptionFile, DuplicateKeysInOneBlockKeepTheFirstEntry) {
             "0 Case, 0 Display, 0 COP, 0 DOP, 1 LOG, 2 MSG, 0 PMI, 0 BMC, 0 MEX, caption(s) added. ");
 }
 
+// Two keys of one hash are two entries; a repeat of either, however far down, is dropped.
+TEST_F(CaptionFile, KeysOfTheSameHashAreKeptApartAndTheirRepeatsDropped) {
+  // These two keys hash alike in section "Unit".
+  TCaptionBytes f;
+  f.I32(kMagic).I32(2).U8(2).Short("English");
+  f.I32(0);  // VAR
+  f.I32(0);  // LOG
+  f.I32(6);
+  f.Entry("Unit", "KYS_MSG_29608", {"b first"});
+  f.Entry("Unit", "KYS_Msg_Other", {"other"});
+  f.Entry("Unit", "KYS_MSG_5746", {"a first"});
+  f.Entry("unit", "kys_msg_29608", {"b second"});
+  f.Entry("Unit", "KYS_MSG_5746", {"a second"});
+  f.Entry(" UNIT", "KYS_MSG_29608 ", {"b third"});
+  const auto r = Load(f);
+  ASSERT_TRUE(r.Ok) << r.Message;
+  EXPECT_EQ(store_.MSGList.Count(), 3);
+  ASSERT_NE(store_.MSGList.Find("Unit", "KYS_MSG_5746"), nullptr);
+  ASSERT_NE(store_.MSGList.Find("Unit", "KYS_MSG_29608"), nullptr);
+  EXPECT_EQ(store_.MSGList.Find("Unit", "KYS_MSG_5746")->Text1, u"a first");
+  EXPECT_EQ(store_.MSGList.Find("Unit", "KYS_MSG_29608")->Text1, u"b first");
+  EXPECT_EQ(store_.MSGList.Find("Unit", "KYS_Msg_Other")->Text1, u"other");
+}
+
 // A loaded list answers from the bytes it read: the file gone, a key it holds is found with
 // its texts, an entry added under that key is refused, and the count is the file's.
 TEST_F(CaptionFile, AListAnswersFromTheFileItReadWhateverIsAskedFirst) {

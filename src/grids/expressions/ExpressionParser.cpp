@@ -1,7 +1,5 @@
 #include "grids/expressions/ExpressionParser.h"
 
-#include <muParser.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -13,6 +11,7 @@
 #include <shared_mutex>
 
 #include "foundation/StringClass.h"
+#include "grids/expressions/FormulaLibrary.h"
 
 namespace ky {
 
@@ -753,21 +752,26 @@ std::string NumberText(double value) {
 
 class MuFormula final : public TKyCompiledFormula {
  public:
-  // False when muparser does not take the formula (the caller falls back).
+  explicit MuFormula(const TFormulaFunctions& mu) : mu_(mu), parser_(mu.mupCreate(muBASETYPE_FLOAT)) {}
+  ~MuFormula() override {
+    if (parser_) mu_.mupRelease(parser_);
+  }
+  MuFormula(const MuFormula&) = delete;
+  MuFormula& operator=(const MuFormula&) = delete;
+
+  // False when muparser does not take the formula (the caller falls back). The library
+  // keeps the failure of any of these calls until it is asked.
   bool Build(const Node& root) {
-    try {
-      parser_.DefineFun("kynot", MuNot, true);
-      parser_.DefineFun("kymod", MuMod, true);
-      std::string text;
-      Write(root, text);
-      for (std::size_t k = 0; k < slots_.size(); ++k)
-        parser_.DefineVar("v" + std::to_string(usedSlots_[k]), &slots_[k]);
-      parser_.SetExpr(text);
-      parser_.GetUsedVar();  // builds the byte code without calling any function
-      return true;
-    } catch (const mu::ParserError&) {
-      return false;
-    }
+    if (!parser_) return false;
+    mu_.mupDefineFun1(parser_, "kynot", MuNot, true);
+    mu_.mupDefineFun2(parser_, "kymod", MuMod, true);
+    std::string text;
+    Write(root, text);
+    for (std::size_t k = 0; k < slots_.size(); ++k)
+      mu_.mupDefineVar(parser_, ("v" + std::to_string(usedSlots_[k])).c_str(), &slots_[k]);
+    mu_.mupSetExpr(parser_, text.c_str());
+    mu_.mupGetExprVarNum(parser_);  // builds the byte code without calling any function
+    return !mu_.mupError(parser_);
   }
 
   TKyExpressionResult Evaluate(std::span<const double> numbers,
@@ -777,11 +781,9 @@ class MuFormula final : public TKyCompiledFormula {
       const auto slot = static_cast<std::size_t>(usedSlots_[k]);
       slots_[k] = slot < numbers.size() ? numbers[slot] : 0.0;
     }
-    try {
-      return {parser_.Eval(), true};
-    } catch (...) {
-      return {0, false};
-    }
+    const double value = mu_.mupEval(parser_);
+    if (mu_.mupError(parser_)) return {0, false};
+    return {value, true};
   }
 
   bool UsesMuParser() const override { return true; }
@@ -826,9 +828,9 @@ class MuFormula final : public TKyCompiledFormula {
         site->Count = static_cast<int>(n.Args.size());
         // No function is folded at compile time: it may fail or vary from call to call.
         if (site->Count == 0)
-          parser_.DefineFunUserData(name, CallSite0, site.get(), false);
+          mu_.mupDefineFunUserData0(parser_, name.c_str(), CallSite0, site.get(), false);
         else
-          parser_.DefineFunUserData(name, CallSiteN, site.get(), false);
+          mu_.mupDefineMultFunUserData(parser_, name.c_str(), CallSiteN, site.get(), false);
         sites_.push_back(std::move(site));
         out += name;
         out += '(';
@@ -856,7 +858,8 @@ class MuFormula final : public TKyCompiledFormula {
   }
 
   mutable std::mutex mutex_;
-  mutable mu::Parser parser_;
+  const TFormulaFunctions& mu_;
+  muParserHandle_t parser_;
   mutable std::vector<double> slots_;
   std::vector<int> usedSlots_;
   std::vector<std::unique_ptr<CallSite>> sites_;
@@ -890,8 +893,10 @@ std::unique_ptr<TKyCompiledFormula> KyCompileFormula(std::string_view formula,
   NodePtr root = parser.ParseAll();
   if (!root) return nullptr;
   if (!options.OwnEvaluatorOnly && !AnyText(*root)) {
-    auto mu = std::make_unique<MuFormula>();
-    if (mu->Build(*root)) return mu;
+    if (const TFormulaFunctions* functions = FormulaFunctions()) {
+      auto mu = std::make_unique<MuFormula>(*functions);
+      if (mu->Build(*root)) return mu;
+    }
   }
   return std::make_unique<OwnFormula>(*root);
 }

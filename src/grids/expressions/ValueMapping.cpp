@@ -1,8 +1,6 @@
 #include "grids/expressions/ValueMapping.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
-
+#include "grids/expressions/FormulaLibrary.h"
 #include "objects/FieldTypeTable.h"
 
 namespace ky {
@@ -11,7 +9,7 @@ namespace ky {
 struct TSGMappingBase::TPattern {
   explicit TPattern(std::string text) : Text(std::move(text)) {}
   ~TPattern() {
-    if (Code) pcre2_code_free(Code);
+    if (Code) Functions->pcre2_code_free_8(Code);
   }
   TPattern(const TPattern&) = delete;
   TPattern& operator=(const TPattern&) = delete;
@@ -19,13 +17,15 @@ struct TSGMappingBase::TPattern {
   // The compiled pattern; null with the reason when it does not compile.
   const pcre2_code* Compiled(std::string& error) {
     std::call_once(Once, [this] {
+      Functions = PatternFunctions(Error);
+      if (!Functions) return;
       int code = 0;
       PCRE2_SIZE offset = 0;
-      Code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(Text.data()), Text.size(), 0, &code,
+      Code = Functions->pcre2_compile_8(reinterpret_cast<PCRE2_SPTR>(Text.data()), Text.size(), 0, &code,
                            &offset, nullptr);
       if (!Code) {
         PCRE2_UCHAR message[256];
-        pcre2_get_error_message(code, message, sizeof message);
+        Functions->pcre2_get_error_message_8(code, message, sizeof message);
         Error = "The pattern \"" + Text + "\" is invalid at offset " + std::to_string(offset) +
                 ": " + reinterpret_cast<const char*>(message);
       }
@@ -36,6 +36,7 @@ struct TSGMappingBase::TPattern {
 
   std::string Text;
   std::once_flag Once;
+  const TPatternFunctions* Functions = nullptr;
   pcre2_code* Code = nullptr;
   std::string Error;
 };
@@ -62,14 +63,15 @@ bool TSGMappingBase::MapText(std::string_view text, std::string& value,
       if (errorText) *errorText = error;
       return false;
     }
-    pcre2_match_data* match = pcre2_match_data_create_from_pattern(code, nullptr);
+    const TPatternFunctions& pcre = *patterns_[i]->Functions;
+    pcre2_match_data* match = pcre.pcre2_match_data_create_from_pattern_8(code, nullptr);
     if (!match) {
       if (errorText) *errorText = "No memory to match the pattern \"" + patterns_[i]->Text + "\".";
       return false;
     }
-    const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0,
+    const int rc = pcre.pcre2_match_8(code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0,
                                PCRE2_NOTEMPTY, match, nullptr);
-    pcre2_match_data_free(match);
+    pcre.pcre2_match_data_free_8(match);
     if (rc >= 0) {
       value = values_[i];
       return true;

@@ -247,18 +247,28 @@ const TOwnTexts& OwnTexts(TTextFamily family) {
 
 class TTSExciterClass : public TTSModelClass {
  public:
-  // The field types of the sheet's names are looked up once here: the field protocol asks
-  // HasParameter for every field of every model class.
-  TTSExciterClass(TKyObjectClassSpec spec, TTSModelInfo info, const TExciterSheet& sheet, TTextFamily family)
-      : TTSModelClass(std::move(spec), std::move(info)), sheet_(&sheet), family_(family) {
-    for (const auto& param : sheet.Params) paramFields_.push_back(FieldOf(param.Field));
-    for (const auto& [field, index] : sheet.Aliases) aliases_.emplace_back(FieldOf(field), index);
-    for (const char* field : sheet.WithoutHighest) withoutHighest_.push_back(FieldOf(field));
+  // The sheet of the model id and the field types of its names are looked up when the type
+  // is first read, with its description (Info): the field protocol asks HasParameter for
+  // every field of every model class.
+  TTSExciterClass(TKyObjectClassSpec spec, TTSModelInfo (*makeInfo)(const TExciterSheet&), int id, TTextFamily family)
+      : TTSModelClass(std::move(spec),
+                      [this, makeInfo, id] {
+                        const TExciterSheet& sheet = SheetOf(id);
+                        sheet_ = &sheet;
+                        for (const auto& param : sheet.Params) paramFields_.push_back(FieldOf(param.Field));
+                        for (const auto& [field, index] : sheet.Aliases) aliases_.emplace_back(FieldOf(field), index);
+                        for (const char* field : sheet.WithoutHighest) withoutHighest_.push_back(FieldOf(field));
+                        return makeInfo(sheet);
+                      }),
+        family_(family) {}
+  const TExciterSheet& Sheet() const {
+    Info();
+    return *sheet_;
   }
-  const TExciterSheet& Sheet() const { return *sheet_; }
   // The parameter of the first Listed ones of the sheet that holds the field type at the
   // sub-index; null when none does.
   const TParam* ListedParameter(std::uint16_t t, int sub, std::size_t listed) const {
+    Info();
     for (std::size_t k = 0; k < listed && k < paramFields_.size(); ++k)
       if (paramFields_[k] == t && sheet_->Params[k].Sub == sub) return &sheet_->Params[k];
     return nullptr;
@@ -271,6 +281,7 @@ class TTSExciterClass : public TTSModelClass {
   // parameter's index (EXST3A's EFDMAX) answers that index; a parameter the record holds
   // but does not list is not found.
   int HasParameter(std::uint16_t t, int sub, int& count) const override {
+    Info();
     count = 0;
     std::vector<int> at;
     for (std::size_t i = 0; i < paramFields_.size(); ++i)
@@ -324,6 +335,7 @@ class TTSExciterClass : public TTSModelClass {
     return type;
   }
   int IndexOf(std::uint16_t t, int sub) const {
+    Info();
     for (std::size_t i = 0; i < paramFields_.size(); ++i)
       if (paramFields_[i] == t && sheet_->Params[i].Sub == sub) return static_cast<int>(i) + 1;
     return 0;
@@ -332,11 +344,12 @@ class TTSExciterClass : public TTSModelClass {
     return IndexOf(kE(), 0) > 0 && IndexOf(kE(), 1) > 0 && IndexOf(kSE(), 0) > 0 && IndexOf(kSE(), 1) > 0;
   }
 
-  const TExciterSheet* sheet_;
+  // Made with the description (the class is a constant made before it is first read).
+  mutable const TExciterSheet* sheet_ = nullptr;
   TTextFamily family_;
-  std::vector<std::uint16_t> paramFields_;
-  std::vector<std::pair<std::uint16_t, int>> aliases_;
-  std::vector<std::uint16_t> withoutHighest_;
+  mutable std::vector<std::uint16_t> paramFields_;
+  mutable std::vector<std::pair<std::uint16_t, int>> aliases_;
+  mutable std::vector<std::uint16_t> withoutHighest_;
 };
 
 // The parameters a sheet lists (the others are held without a field).
@@ -384,7 +397,7 @@ const TExciterSheet* exciter_sheets::SheetOfRecord(const TTSGenericObject& recor
 #define KY_TS_EXCITER_DESCRIPTOR(Cls, Parent, Id, Family)                                                     \
   const TTSModelClass& Cls::StaticClass() {                                                                  \
     static const TTSExciterClass cls(TKyObjectClassSpec{#Cls, &Parent::StaticClass(), {}, {}, {}},            \
-                                     ExciterInfo<Cls>(SheetOf(Id)), SheetOf(Id), TTextFamily::Family);        \
+                                     &ExciterInfo<Cls>, Id, TTextFamily::Family);                              \
     return cls;                                                                                              \
   }                                                                                                          \
   const TKyObjectClass& Cls::Class() const { return StaticClass(); }

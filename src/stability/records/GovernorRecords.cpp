@@ -1230,7 +1230,20 @@ class TTSGovernorClass : public TTSModelClass {
  public:
   TTSGovernorClass(TKyObjectClassSpec spec, TTSModelInfo info, std::optional<TGovSheet> sheet, TFamily family)
       : TTSModelClass(std::move(spec), std::move(info)), sheet_(std::move(sheet)), family_(family) {}
-  const TGovSheet* Sheet() const { return sheet_ ? &*sheet_ : nullptr; }
+  // A model of a sheet: the sheet and the description made from it are made when the type is
+  // first read.
+  TTSGovernorClass(TKyObjectClassSpec spec, TGovSheet (*makeSheet)(), TTSModelInfo (*makeInfo)(const TGovSheet&),
+                   TFamily family)
+      : TTSModelClass(std::move(spec),
+                      [this, makeSheet, makeInfo] {
+                        sheet_ = makeSheet();
+                        return makeInfo(*sheet_);
+                      }),
+        family_(family) {}
+  const TGovSheet* Sheet() const {
+    Info();
+    return sheet_ ? &*sheet_ : nullptr;
+  }
 
   std::u16string SGGetColHeader(std::uint16_t t, int l, const IKyObjectDataModel* model) const override {
     if (const TGovParam* p = ParamOf(t, l))
@@ -1281,22 +1294,27 @@ class TTSGovernorClass : public TTSModelClass {
 
  private:
   const TGovParam* ParamOf(std::uint16_t t, int l) const {
+    Info();
     if (!sheet_) return nullptr;
     for (const TGovParam& p : sheet_->Params)
       if (p.Field == t && p.Sub == l) return &p;
     return nullptr;
   }
   const TGovText* TextOf(std::uint16_t t, int l) const {
+    Info();
     if (!sheet_) return nullptr;
     for (const TGovText& text : sheet_->Texts)
       if (FieldOf(text.Field) == t && text.Sub == l) return &text;
     return nullptr;
   }
   bool IsClosed(std::uint16_t t) const {
+    Info();
     return sheet_ && std::find(sheet_->ClosedFields.begin(), sheet_->ClosedFields.end(), t) != sheet_->ClosedFields.end();
   }
 
-  std::optional<TGovSheet> sheet_;
+  // Made with the description for a model of a sheet (the class is a constant made before it
+  // is first read).
+  mutable std::optional<TGovSheet> sheet_;
   TFamily family_;
 };
 
@@ -1482,7 +1500,7 @@ std::string TTSGovernorSheetRecord::GEDYD_SetMissingParameterDefault(int geIndex
 #define KY_TS_GOVERNOR_DESCRIPTOR(Cls, Parent, Sheet, Family)                                          \
   const TTSModelClass& Cls::StaticClass() {                                                            \
     static const TTSGovernorClass cls(TKyObjectClassSpec{#Cls, &Parent::StaticClass(), {}, {}, {}},      \
-                                      GovernorInfo<Cls>(Sheet), Sheet, Family);                          \
+                                      +[] { return TGovSheet(Sheet); }, &GovernorInfo<Cls>, Family);    \
     return cls;                                                                                        \
   }                                                                                                    \
   const TKyObjectClass& Cls::Class() const { return StaticClass(); }

@@ -2,6 +2,8 @@
 // common part of the binary record and the framed record.
 #include "stability/records/TSGenericObject.h"
 
+#include <mutex>
+
 #include "objects/PutDataRefusals.h"
 
 #include <algorithm>
@@ -101,28 +103,42 @@ void LogUnknownTSModel(std::string_view family, int modelId) {
 TTSModelClass::TTSModelClass(TKyObjectClassSpec spec, TTSModelInfo info)
     : TKyObjectClass(std::move(spec)), info_(std::move(info)) {}
 
+TTSModelClass::TTSModelClass(TKyObjectClassSpec spec, std::function<TTSModelInfo()> makeInfo)
+    : TKyObjectClass(std::move(spec)), makeInfo_(std::move(makeInfo)), infoMade_(false) {}
+
+void TTSModelClass::MakeInfo() const {
+  // One mutex for every type (a description may read another's): each is made once, and
+  // only its first read waits.
+  static std::recursive_mutex mutex;
+  const std::lock_guard lock(mutex);
+  if (infoMade_.load(std::memory_order_relaxed)) return;
+  info_ = makeInfo_();
+  makeInfo_ = nullptr;
+  infoMade_.store(true, std::memory_order_release);
+}
+
 const std::string& TTSModelClass::ModelTypeInGEorPTI() const {
-  return info_.ModelTypeInGEorPTI.empty() ? info_.ModelType : info_.ModelTypeInGEorPTI;
+  return Info().ModelTypeInGEorPTI.empty() ? Info().ModelType : Info().ModelTypeInGEorPTI;
 }
 
 std::string TTSModelClass::KindAndTypeText() const {
-  if (info_.KindName.empty()) return info_.ModelType;
-  return info_.KindName + ": " + info_.ModelType;
+  if (Info().KindName.empty()) return Info().ModelType;
+  return Info().KindName + ": " + Info().ModelType;
 }
 
 bool TTSModelClass::ModelSupport(int kind) const {
   if (kind < 0 || kind > 3) return false;
-  return (info_.Support & (1U << static_cast<unsigned>(kind))) != 0;
+  return (Info().Support & (1U << static_cast<unsigned>(kind))) != 0;
 }
 
-int TTSModelClass::NumberOfStates() const { return TxModelStateCount(info_.EngineClass); }
+int TTSModelClass::NumberOfStates() const { return TxModelStateCount(Info().EngineClass); }
 
 std::string TTSModelClass::StateName(int index) const {
-  return TxModelStateName(info_.EngineClass, index - 1);
+  return TxModelStateName(Info().EngineClass, index - 1);
 }
 
 int TTSModelClass::MinNumberOfSingleParameters() const {
-  return info_.MinSingleParameters < 0 ? info_.SingleParameters : info_.MinSingleParameters;
+  return Info().MinSingleParameters < 0 ? Info().SingleParameters : Info().MinSingleParameters;
 }
 
 int TTSModelClass::NumberOfKeyFields() const {
@@ -133,15 +149,15 @@ int TTSModelClass::NumberOfKeyFields() const {
 }
 
 int TTSModelClass::NumberOfAllParameters() const {
-  return info_.ExtraValues + info_.SingleParameters + info_.IntegerParameters;
+  return Info().ExtraValues + Info().SingleParameters + Info().IntegerParameters;
 }
 
 int TTSModelClass::NumberOfListedParameters() const {
-  return info_.ExtraValues + NumberOfParameters() + info_.IntegerParameters;
+  return Info().ExtraValues + NumberOfParameters() + Info().IntegerParameters;
 }
 
 int TTSModelClass::MinNumberOfAllParameters() const {
-  return info_.ExtraValues + MinNumberOfSingleParameters() + info_.IntegerParameters;
+  return Info().ExtraValues + MinNumberOfSingleParameters() + Info().IntegerParameters;
 }
 
 int TTSModelClass::NumberOfTextRecordParameters() const {
@@ -152,15 +168,15 @@ int TTSModelClass::NumberOfTextRecordParameters() const {
 }
 
 bool TTSModelClass::IsParameterSkippedInTextRecord(int index) const {
-  return std::find(info_.SkippedInTextRecord.begin(), info_.SkippedInTextRecord.end(), index) !=
-         info_.SkippedInTextRecord.end();
+  return std::find(Info().SkippedInTextRecord.begin(), Info().SkippedInTextRecord.end(), index) !=
+         Info().SkippedInTextRecord.end();
 }
 
 int TTSModelClass::HasParameter(std::uint16_t fieldType, int subIndex, int& count) const {
   count = 0;
   int found = 0;
-  for (std::size_t i = 0; i < info_.Parameters.size(); ++i) {
-    const TTSParameter& p = info_.Parameters[i];
+  for (std::size_t i = 0; i < Info().Parameters.size(); ++i) {
+    const TTSParameter& p = Info().Parameters[i];
     if (p.FieldType != fieldType) continue;
     count = std::max(count, p.SubIndex);
     if (p.SubIndex == subIndex && found == 0) found = static_cast<int>(i) + 1;
@@ -170,14 +186,14 @@ int TTSModelClass::HasParameter(std::uint16_t fieldType, int subIndex, int& coun
 
 std::uint16_t TTSModelClass::ParameterByIndex(int index, bool /*geForm*/, int& subIndex) const {
   subIndex = 0;
-  if (index < 1 || index > static_cast<int>(info_.Parameters.size())) return 0;
-  const TTSParameter& p = info_.Parameters[static_cast<std::size_t>(index - 1)];
+  if (index < 1 || index > static_cast<int>(Info().Parameters.size())) return 0;
+  const TTSParameter& p = Info().Parameters[static_cast<std::size_t>(index - 1)];
   subIndex = p.SubIndex;
   return p.FieldType;
 }
 
 const std::string* TTSModelClass::ParameterNameOf(std::uint16_t fieldType, int subIndex) const {
-  for (const TTSParameter& p : info_.Parameters)
+  for (const TTSParameter& p : Info().Parameters)
     if (p.FieldType == fieldType && p.SubIndex == subIndex) return p.Name.empty() ? nullptr : &p.Name;
   return nullptr;
 }
@@ -197,7 +213,7 @@ std::string TTSModelClass::ParameterDescription(int index) const {
 }
 
 const TKyObjectClass* TTSModelClass::CanHaveSecondKyObjectClass() const {
-  return info_.SecondObjectClass ? info_.SecondObjectClass() : nullptr;
+  return Info().SecondObjectClass ? Info().SecondObjectClass() : nullptr;
 }
 
 bool TTSModelClass::SecondElementIsBusDevice() const {
@@ -211,7 +227,7 @@ bool TTSModelClass::SecondElementIsBus() const {
 }
 
 const TKyObjectClass* TTSModelClass::FilterLinkObject() const {
-  switch (info_.Attachment) {
+  switch (Info().Attachment) {
     case TTSAttachment::Gen: return &TGen::StaticClass();
     case TTSAttachment::Load: return &TBusLoad::StaticClass();
     case TTSAttachment::DCLine: return &TDCLine::StaticClass();
@@ -220,35 +236,35 @@ const TKyObjectClass* TTSModelClass::FilterLinkObject() const {
 }
 
 int TTSModelClass::GEDYD_MaxParameters() const {
-  if (info_.GEMaxParameters >= 0) return info_.GEMaxParameters;
-  return info_.SingleParameters + info_.IntegerParameters;
+  if (Info().GEMaxParameters >= 0) return Info().GEMaxParameters;
+  return Info().SingleParameters + Info().IntegerParameters;
 }
 
 int TTSModelClass::GEDYD_MinParameters() const {
-  return info_.GEMinParameters >= 0 ? info_.GEMinParameters
-                                     : MinNumberOfSingleParameters() + info_.IntegerParameters;
+  return Info().GEMinParameters >= 0 ? Info().GEMinParameters
+                                     : MinNumberOfSingleParameters() + Info().IntegerParameters;
 }
 
 int TTSModelClass::GEDYD_GetIndexFromGEIndex(int geIndex) const {
-  if (info_.GEPositions.empty()) return geIndex;
-  if (geIndex < 1 || geIndex > static_cast<int>(info_.GEPositions.size())) return 0;
-  return info_.GEPositions[static_cast<std::size_t>(geIndex - 1)];
+  if (Info().GEPositions.empty()) return geIndex;
+  if (geIndex < 1 || geIndex > static_cast<int>(Info().GEPositions.size())) return 0;
+  return Info().GEPositions[static_cast<std::size_t>(geIndex - 1)];
 }
 
 bool TTSModelClass::IsOnMachineImpedanceBase(std::uint16_t fieldType, int /*subIndex*/) const {
-  return std::find(info_.ImpedanceBaseFields.begin(), info_.ImpedanceBaseFields.end(), fieldType) !=
-         info_.ImpedanceBaseFields.end();
+  return std::find(Info().ImpedanceBaseFields.begin(), Info().ImpedanceBaseFields.end(), fieldType) !=
+         Info().ImpedanceBaseFields.end();
 }
 
 bool TTSModelClass::IsOnMachinePowerBase(std::uint16_t fieldType, int /*subIndex*/) const {
-  return std::find(info_.PowerBaseFields.begin(), info_.PowerBaseFields.end(), fieldType) !=
-         info_.PowerBaseFields.end();
+  return std::find(Info().PowerBaseFields.begin(), Info().PowerBaseFields.end(), fieldType) !=
+         Info().PowerBaseFields.end();
 }
 
 std::unique_ptr<TTSGenericObject> TTSModelClass::Create(TPowerSystem* system, bool setDefaults,
                                                         TKyObject* owner) const {
-  if (!info_.Make) return nullptr;
-  std::unique_ptr<TTSGenericObject> record = info_.Make(system, owner);
+  if (!Info().Make) return nullptr;
+  std::unique_ptr<TTSGenericObject> record = Info().Make(system, owner);
   if (!record) return nullptr;
   record->InitParameterVectors();
   if (setDefaults) record->SetDefaultValues();
@@ -257,23 +273,23 @@ std::unique_ptr<TTSGenericObject> TTSModelClass::Create(TPowerSystem* system, bo
 
 std::string TTSModelClass::objectName() const {
   std::string name;
-  for (char c : info_.KindName)
+  for (char c : Info().KindName)
     if (c != ' ') name += c;
   name += '_';
-  name += info_.ModelType;
+  name += Info().ModelType;
   return name;
 }
 
 std::u16string TTSModelClass::objectNamePretty() const {
-  return UTF8ToWide(info_.KindName + ": " + info_.ModelType);
+  return UTF8ToWide(Info().KindName + ": " + Info().ModelType);
 }
 
 std::u16string TTSModelClass::objectPathPretty() const {
-  return UTF8ToWide("Transient Stability\\" + info_.KindName);
+  return UTF8ToWide("Transient Stability\\" + Info().KindName);
 }
 
 std::vector<TKyFieldAddress> TTSModelClass::GetPrimaryKeyFields() const {
-  switch (info_.Attachment) {
+  switch (Info().Attachment) {
     case TTSAttachment::Gen:
     case TTSAttachment::BusDevice: return TGen::StaticClass().GetPrimaryKeyFields();
     case TTSAttachment::Load: return {{tsfield::ObjectType, 0}, {tsfield::BusNum, 0}};
@@ -285,7 +301,7 @@ std::vector<TKyFieldAddress> TTSModelClass::GetPrimaryKeyFields() const {
 }
 
 std::vector<TKyFieldAddress> TTSModelClass::GetSecondaryKeyFields() const {
-  switch (info_.Attachment) {
+  switch (Info().Attachment) {
     case TTSAttachment::Gen:
     case TTSAttachment::BusDevice: return TGen::StaticClass().GetSecondaryKeyFields();
     case TTSAttachment::Load: return {{tsfield::ObjectType, 0}, {tsfield::BusNameNomVolt, 0}};
@@ -297,7 +313,7 @@ std::vector<TKyFieldAddress> TTSModelClass::GetSecondaryKeyFields() const {
 }
 
 std::optional<TSGFieldList> TTSModelClass::GetExtraKeyFieldList() const {
-  if (info_.Attachment != TTSAttachment::Load) return std::nullopt;
+  if (Info().Attachment != TTSAttachment::Load) return std::nullopt;
   TSGFieldList list;
   list.AddField(tsfield::LoadID, 0);
   return list;
@@ -311,7 +327,7 @@ std::u16string TTSModelClass::OwnFieldAvail(std::uint16_t t, int l, int& highest
     highest = 0;
     return TGen::StaticClass().SGGetFieldAvail(t, l, highest, nullptr);
   };
-  switch (info_.Attachment) {
+  switch (Info().Attachment) {
     case TTSAttachment::Gen:
     case TTSAttachment::BusDevice:
       if (t == tsfield::BusNum || t == tsfield::BusName || t == tsfield::GenID ||
@@ -358,12 +374,12 @@ std::u16string TTSModelClass::OwnFieldAvail(std::uint16_t t, int l, int& highest
 
 std::u16string TTSModelClass::OwnFieldHeader(std::uint16_t t, int l) const {
   int highest = -1;
-  if ((info_.Attachment == TTSAttachment::Gen || info_.Attachment == TTSAttachment::BusDevice) &&
+  if ((Info().Attachment == TTSAttachment::Gen || Info().Attachment == TTSAttachment::BusDevice) &&
       t != tsfield::ObjectType) {
     (void)OwnFieldAvail(t, l, highest);
     if (highest >= 0) return TGen::StaticClass().SGGetColHeader(t, l, nullptr);
   }
-  if (info_.Attachment == TTSAttachment::DCLine && t != tsfield::ObjectType) {
+  if (Info().Attachment == TTSAttachment::DCLine && t != tsfield::ObjectType) {
     (void)OwnFieldAvail(t, l, highest);
     if (highest >= 0) return TDCLine::StaticClass().SGGetColHeader(t, l, nullptr);
   }
@@ -371,11 +387,11 @@ std::u16string TTSModelClass::OwnFieldHeader(std::uint16_t t, int l) const {
 }
 
 std::u16string TTSModelClass::OwnFieldDescription(std::uint16_t t, int l) const {
-  if (info_.Describe) {
-    std::u16string text = info_.Describe(*this, t, l);
+  if (Info().Describe) {
+    std::u16string text = Info().Describe(*this, t, l);
     if (!text.empty()) return text;
   }
-  switch (info_.Attachment) {
+  switch (Info().Attachment) {
     case TTSAttachment::Gen:
     case TTSAttachment::BusDevice:
       if (t == tsfield::ObjectType) return l == 0 ? u"Type of machine model" : u"";
@@ -410,7 +426,7 @@ std::u16string TTSModelClass::SGGetFieldAvail(std::uint16_t t, int l, int& highe
   int count = 0;
   const int index = HasParameter(t, l, count);
   bool isParameterType = false;
-  for (const TTSParameter& p : info_.Parameters)
+  for (const TTSParameter& p : Info().Parameters)
     if (p.FieldType == t) isParameterType = true;
   // (A model whose parameters are listed apart, an exciter's sheet, finds them by index: the
   // locations it finds are its own too, so that a file that names them reads back.)

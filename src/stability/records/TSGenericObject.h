@@ -29,6 +29,7 @@
 // model classes append their parts.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -160,34 +161,40 @@ struct TTSModelInfo {
 class TTSModelClass : public TKyObjectClass {
  public:
   TTSModelClass(TKyObjectClassSpec spec, TTSModelInfo info);
-  const TTSModelInfo& Info() const { return info_; }
+  // A type whose description is made when it is first read (a model's parameter table is
+  // not made for a run that never reads it); every answer is the same as if made here.
+  TTSModelClass(TKyObjectClassSpec spec, std::function<TTSModelInfo()> makeInfo);
+  const TTSModelInfo& Info() const {
+    if (!infoMade_.load(std::memory_order_acquire)) MakeInfo();
+    return info_;
+  }
 
   // ---- Identity and support ----
-  const std::string& ModelType() const { return info_.ModelType; }
+  const std::string& ModelType() const { return Info().ModelType; }
   const std::string& ModelTypeInGEorPTI() const;
-  const std::string& ModelKindName() const { return info_.KindName; }
+  const std::string& ModelKindName() const { return Info().KindName; }
   // "Machine Model: GENROU" (no ": " without a kind).
   std::string KindAndTypeText() const;
-  int KyModelID() const { return info_.ModelId; }
+  int KyModelID() const { return Info().ModelId; }
   bool ModelSupport(int kind) const;
-  bool FullySupported() const { return info_.FullySupported; }
-  bool GEModelIsDifferent() const { return info_.GEModelIsDifferent; }
-  bool CanBeActiveWithOthers() const { return info_.CanBeActiveWithOthers; }
-  TTSAttachment Attachment() const { return info_.Attachment; }
+  bool FullySupported() const { return Info().FullySupported; }
+  bool GEModelIsDifferent() const { return Info().GEModelIsDifferent; }
+  bool CanBeActiveWithOthers() const { return Info().CanBeActiveWithOthers; }
+  TTSAttachment Attachment() const { return Info().Attachment; }
   // The engine class and what it answers (0 and empty while the engine has not
   // registered it).
-  const std::string& TxDynamicModelObjectClass() const { return info_.EngineClass; }
+  const std::string& TxDynamicModelObjectClass() const { return Info().EngineClass; }
   int NumberOfStates() const;
   // State Index (1-based).
   std::string StateName(int index) const;
 
   // ---- Parameters ----
-  bool UsesParameterVectors() const { return info_.UsesParameterVectors; }
-  bool HasExtraRecordWord() const { return info_.HasExtraRecordWord; }
-  int NumberOfExtraValues() const { return info_.ExtraValues; }
-  int NumberOfSingleParameters() const { return info_.SingleParameters; }
-  int NumberOfIntegerParameters() const { return info_.IntegerParameters; }
-  int NumberOfParameters() const { return info_.ListedSingles >= 0 ? info_.ListedSingles : info_.SingleParameters; }
+  bool UsesParameterVectors() const { return Info().UsesParameterVectors; }
+  bool HasExtraRecordWord() const { return Info().HasExtraRecordWord; }
+  int NumberOfExtraValues() const { return Info().ExtraValues; }
+  int NumberOfSingleParameters() const { return Info().SingleParameters; }
+  int NumberOfIntegerParameters() const { return Info().IntegerParameters; }
+  int NumberOfParameters() const { return Info().ListedSingles >= 0 ? Info().ListedSingles : Info().SingleParameters; }
   int MinNumberOfSingleParameters() const;
   int NumberOfKeyFields() const;
   int NumberOfAllParameters() const;
@@ -219,7 +226,7 @@ class TTSModelClass : public TKyObjectClass {
   int GEDYD_MaxParameters() const;
   int GEDYD_MinParameters() const;
   int GEDYD_GetIndexFromGEIndex(int geIndex) const;
-  int GEDYD_GetMWCapIndex() const { return info_.GEMWCapIndex; }
+  int GEDYD_GetMWCapIndex() const { return Info().GEMWCapIndex; }
   bool IsOnMachineImpedanceBase(std::uint16_t fieldType, int subIndex) const;
   bool IsOnMachinePowerBase(std::uint16_t fieldType, int subIndex) const;
 
@@ -262,7 +269,11 @@ class TTSModelClass : public TKyObjectClass {
   virtual std::u16string OwnFieldDescription(std::uint16_t fieldType, int location) const;
 
  private:
-  TTSModelInfo info_;
+  void MakeInfo() const;
+
+  mutable TTSModelInfo info_;
+  mutable std::function<TTSModelInfo()> makeInfo_;
+  mutable std::atomic<bool> infoMade_{true};
 };
 
 // ---- The record ----
