@@ -236,7 +236,7 @@ std::string FormatShownSingleOrPercentRoundTrip(double shown, double knownScale)
   return FormatShownSingleRoundTrip(shown, known ? knownScale : 1.0);
 }
 
-std::optional<std::string> ExactSingleText(double shown, double knownScale) {
+std::optional<TNearSingle> NearSingle(double shown, double knownScale) {
   if (!std::isfinite(shown) || shown == 0) return std::nullopt;
   // Within a few of a double's last places of a single: the single, widened and carried
   // through a product or a sum by one (a voltage of 0.9999999999999999 pu times a nominal
@@ -249,7 +249,7 @@ std::optional<std::string> ExactSingleText(double shown, double knownScale) {
   };
   const bool known = knownScale > 0 && std::isfinite(knownScale);
   for (const double scale : {1.0, known ? knownScale : 1.0, 100.0})
-    if (const std::optional<float> f = nearSingle(shown / scale)) return FormatScaledSingleRoundTrip(*f, scale);
+    if (const std::optional<float> f = nearSingle(shown / scale)) return TNearSingle{*f, scale};
   return std::nullopt;
 }
 

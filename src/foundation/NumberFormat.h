@@ -53,11 +53,17 @@ std::string FormatShownSingleRoundTrip(double shown, double knownScale);
 // The same where the number may also be a percentage of a single (a fraction held as a single
 // and shown times 100): through the scale it is a single of, 1 and KnownScale first.
 std::string FormatShownSingleOrPercentRoundTrip(double shown, double knownScale);
-// The same for a number held as a double that is a single, as it is, times KnownScale or as a
-// percentage, to within a few of the double's last places (a value worked out from singles: a
-// sum of one, a product by the base): the shortest text that reads back to that single; none
-// when it is no single through any of them, and its double's own digits stand.
-std::optional<std::string> ExactSingleText(double shown, double knownScale);
+// A number held as a double that is a single, as it is, times KnownScale or as a percentage,
+// to within a few of the double's last places (a value worked out from singles: a sum of one,
+// a product by the base): that single and the scale it is shown at, the first of 1,
+// KnownScale and 100 that fits; none when it is no single through any of them, and its
+// double's own digits stand. FormatScaledSingleRoundTrip of the two is the shortest text that
+// reads back to that single.
+struct TNearSingle {
+  float Single = 0;
+  double Scale = 1;
+};
+std::optional<TNearSingle> NearSingle(double shown, double knownScale);
 // True when Text, read back and divided by Scale, rounds to Stored (the test of the two
 // formatters above, for writers that pad their numbers to fixed decimals first).
 bool TextReadsBackToScaledSingle(std::string_view text, float stored, double scale);

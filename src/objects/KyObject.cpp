@@ -446,11 +446,13 @@ std::string FinishedFieldText(const TKyObject& object, std::uint16_t fieldType, 
   // A result worked out from singles that is a single (a total over one load, a flow held as
   // a single times the MVA base) is written as that single's shortest text, never with the
   // binary digits of the single widened. A field a user writes keeps its double's digits: the
-  // text reads back to the very double held.
-  if (rec.Kind == KyFieldKindReal && object.EnterAuthorityLevel(fieldType, location) == KyAuthorityNever)
+  // text reads back to the very double held. (The text is read first: the field's authority
+  // is the dearer question, asked only of a number that is a single.)
+  if (rec.Kind == KyFieldKindReal)
     if (const std::optional<double> shown = StrictRealText(TrimBlankView(text)))
-      if (std::optional<std::string> single = ExactSingleText(*shown, KySingleFieldScale()))
-        return BlankPadLeft(std::move(*single), width);
+      if (const std::optional<TNearSingle> single = NearSingle(*shown, KySingleFieldScale());
+          single && object.EnterAuthorityLevel(fieldType, location) == KyAuthorityNever)
+        return BlankPadLeft(FormatScaledSingleRoundTrip(single->Single, single->Scale), width);
   return text;
 }
 

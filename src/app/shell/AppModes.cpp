@@ -120,9 +120,13 @@ void PrepareCaseForRunMode(TPowerSystem& ps, bool groupsLinked, bool islandsForm
   ps.FreeLastSolutionState();
   // The snapshot for the optimal power flow is made when it is first asked for.
   ps.FreeOPFSnapshot();
+  const bool dc = TTesSolutionOptions::getSolutionMethod() == KyMethodDC;
+  // The zero-impedance groups decide which units share the regulation of one bus, and so the
+  // couplings of the Jacobian's structure: built here (as the first solution would build
+  // them), that solution finds them standing and the structure made for them.
+  if (!dc && !ps.ZBRStatusUnchanged()) ps.BuildRemoteRegulation(true, true);
   if (ps.Jacobian().StructureBuilt()) {
     // A Jacobian built on another structure is cleared; the next solution builds it again.
-    const bool dc = TTesSolutionOptions::getSolutionMethod() == KyMethodDC;
     if (!dc && ps.CountStructureMismatches(true, false) != 0) {
       ps.Jacobian().Clear(false);
       ps.ClearYBusJacobianLinks();

@@ -195,6 +195,7 @@ int TPowerSystem::CountStructureMismatches(bool checkJacobian, bool checkBPSize)
   }
   if (!jacobian_ || !jacobian_->StructureBuilt()) return n;
   const TBusJacobianMatrix& jac = *jacobian_;
+  const bool fitsYBus = yBus_ && yBus_->Size() == n;
   auto markRow = [&](int position, std::uint8_t value) {
     const int step = jac.StepOfBus(position);
     for (std::int32_t k = jac.RowBegin(step); k < jac.RowEnd(step); ++k)
@@ -208,6 +209,14 @@ int TPowerSystem::CountStructureMismatches(bool checkJacobian, bool checkBPSize)
         const TBus* head = r->GetZBRHead() ? r->GetZBRHead() : r;
         if (!r->GetRegSlave() && r->GetRemoteRegJacobianBlock() < 0 && head != bus) ++count;
         if (!mark[static_cast<std::size_t>(r->GetTableIndex())]) ++count;
+        // A member's sharing row takes the derivatives of the other members' Mvar, so it
+        // holds their neighbours too (the regulated bus's own column apart): a structure
+        // built before the members shared (a zero-impedance group built by the first
+        // solution after Run mode built the structure) lacks them, and its Newton steps
+        // would leave those terms out.
+        if (r == q || !fitsYBus || GetBus(r->GetTableIndex()) != r || GetBus(q->GetTableIndex()) != q) continue;
+        for (const TYBusEntry* e = yBus_->Row(r->GetTableIndex()); e; e = e->Next)
+          if (e->Column != i && !mark[static_cast<std::size_t>(e->Column)]) ++count;
       }
       markRow(q->GetTableIndex(), 0);
     }
