@@ -13,6 +13,14 @@ TTxPolyIntegrationObject::TTxPolyIntegrationObject(const std::string& name, cons
     : BlockName(name), BlockOwner(owner), BlockOrder(order < 0 ? 0 : order) {
   NumCoefs.assign(static_cast<std::size_t>(BlockOrder) + 1, 0.0);
   DenCoefs.assign(static_cast<std::size_t>(BlockOrder) + 1, 0.0);
+  KeepCoefficients();
+}
+
+void TTxPolyIntegrationObject::KeepCoefficients() {
+  outputNum_ = Num(DenDegree);
+  firstN0_ = Num(0);
+  firstN1_ = Num(1);
+  firstD0_ = Den(0);
 }
 
 void TTxPolyIntegrationObject::SetCoefficients(const std::vector<double>& num, const std::vector<double>& den) {
@@ -20,6 +28,7 @@ void TTxPolyIntegrationObject::SetCoefficients(const std::vector<double>& num, c
     NumCoefs[i] = i < num.size() ? num[i] : 0.0;
     DenCoefs[i] = i < den.size() ? den[i] : 0.0;
   }
+  KeepCoefficients();
 }
 
 double TTxPolyIntegrationObject::Num(int i) const {
@@ -105,6 +114,12 @@ TTxPolyIntegrationObject TTxPolyIntegrationObject::CreateBinomial(const std::str
 }
 
 bool TTxPolyIntegrationObject::NormalizeBlock() {
+  const bool ok = NormalizeCoefficients();
+  KeepCoefficients();
+  return ok;
+}
+
+bool TTxPolyIntegrationObject::NormalizeCoefficients() {
   auto degree = [](const std::vector<double>& c) {
     int d = 0;
     for (int i = static_cast<int>(c.size()) - 1; i >= 0; --i)

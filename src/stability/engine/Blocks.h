@@ -45,7 +45,7 @@ class TTxPolyIntegrationObject {
     if (n >= 1 && FirstBlockState > 0 && BlockIntegrator != nullptr) {
       const int i = FirstBlockState + n - 1;
       const TKyDVector& x = BlockIntegrator->States;
-      if (i <= x.Count()) return NumCoefs[static_cast<std::size_t>(n)] * BlockInput + x.Data()[i - 1];
+      if (i <= x.Count()) return outputNum_ * BlockInput + x.Data()[i - 1];
     }
     return CheckedBlockOutput();
   }
@@ -57,7 +57,7 @@ class TTxPolyIntegrationObject {
       const int i = FirstBlockState;
       const TKyDVector& x = BlockIntegrator->States;
       if (i <= x.Count() && i <= dx.Count()) {
-        dx.Data()[i - 1] = FirstOrderDerivative(NumCoefs[0], NumCoefs[1], DenCoefs[0], BlockInput, x.Data()[i - 1]);
+        dx.Data()[i - 1] = FirstOrderDerivative(firstN0_, firstN1_, firstD0_, BlockInput, x.Data()[i - 1]);
         return;
       }
     }
@@ -89,6 +89,12 @@ class TTxPolyIntegrationObject {
   bool BlockLimited = false;
 
  private:
+  // N(DenDegree) and a first-order block's N0, N1 and D0, kept beside the block whenever its
+  // coefficients are set or normalised: its output and derivatives read them without a look
+  // into the coefficient vectors, which lie apart from the block.
+  double outputNum_ = 0.0, firstN0_ = 0.0, firstN1_ = 0.0, firstD0_ = 0.0;
+  void KeepCoefficients();
+  bool NormalizeCoefficients();
   double CheckedBlockOutput() const;
   void WriteAllDerivatives(TKyDVector& dx) const;
   TTxPolyIntegrationObject(const std::string& name, const TTxIObject* owner, int order);

@@ -6,6 +6,7 @@
 
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/NumericHelpers.h"
 #include "foundation/StringClass.h"
 #include "stability/engine/EngineHelpers.h"
 #include "stability/engine/ExciterModels.h"
@@ -469,6 +470,11 @@ bool TTxGENSALMachineModel::ReadRecord(TTxReader& reader, int version) {
 void TTxGENSALMachineModel::PrepareConstants() {
   const double x = Xdp - Xl;
   fieldK_ = x != 0.0 ? (Xdp - Xdpp) / (x * x) : 0.0;
+  fluxOfEqp_ = x != 0.0 ? (Xdpp - Xl) / x : 1.0;
+  fluxOfPsiDp_ = x != 0.0 ? (Xdp - Xdpp) / x : 0.0;
+  invTdop_ = ReciprocalOrZero(Tdop);
+  invTdopp_ = ReciprocalOrZero(Tdopp);
+  invTqopp_ = ReciprocalOrZero(Tqopp);
   NoteConstantsSet();
   ForgetFluxes();
 }
@@ -490,8 +496,7 @@ TTxGenericSynchMachineModel::TTxSubtransientFluxes& TTxGENSALMachineModel::TakeF
   }
   TTxSubtransientFluxes& f = fluxes_;
   if (f.Known && std::memcmp(of, f.Of, sizeof of) == 0) return f;
-  const double x = Xdp - Xl;
-  f.D = x == 0.0 ? of[0] : of[0] * (Xdpp - Xl) / x + of[1] * (Xdp - Xdpp) / x;
+  f.D = Xdp - Xl == 0.0 ? of[0] : of[0] * fluxOfEqp_ + of[1] * fluxOfPsiDp_;
   f.Q = QuadratureFlux(of);
   f.SaturationKnown = false;
   f.FieldCurrentKnown = false;
@@ -779,6 +784,7 @@ bool TTxGENROUMachineModel::ReadRecord(TTxReader& reader, int version) {
   Xqp = reader.Single("X'q");
   Tqop = reader.Single("T'qo");
   for (int k = 0; k < TrailingValues; ++k) reader.Single("a value the round-rotor model does not take");
+  PrepareConstants();
   return reader.Ok();
 }
 
@@ -807,11 +813,20 @@ void TTxGENROUMachineModel::InitializeInternalFluxes(double vd, double vq, doubl
   PsiQp0 = (Xqp - Xl) * Iq + Edp0;
 }
 
-double TTxGENROUMachineModel::QuadratureFlux(const double* of) const {
+void TTxGENROUMachineModel::PrepareConstants() {
+  TTxGENSALMachineModel::PrepareConstants();
   const double x = Xqp - Xl;
-  if (x == 0.0) return 0.0;
   const double xqpp = SubtransientReactanceQ();
-  return -of[3] * (xqpp - Xl) / x - of[2] * (Xqp - xqpp) / x;
+  fluxOfEdp_ = x != 0.0 ? (xqpp - Xl) / x : 0.0;
+  fluxOfPsiQp_ = x != 0.0 ? (Xqp - xqpp) / x : 0.0;
+  invTqop_ = ReciprocalOrZero(Tqop);
+  saturationQ_ = Xd - Xl != 0.0 ? (Xq - Xl) / (Xd - Xl) : 0.0;
+  innerK_ = x != 0.0 ? (Xqp - xqpp) / (x * x) : 0.0;
+}
+
+double TTxGENROUMachineModel::QuadratureFlux(const double* of) const {
+  if (Xqp - Xl == 0.0) return 0.0;
+  return -of[3] * fluxOfEdp_ - of[2] * fluxOfPsiQp_;
 }
 
 double TTxGENROUMachineModel::PsiQpp() const { return Fluxes().Q; }
@@ -827,7 +842,6 @@ int TTxGENROUMachineModel::ComputeDerivatives(TKyDVector& dx) {
   // field voltage, as the governor and the exciter may note a limit each.
   TTxSubtransientFluxes& f = Fluxes();
   const double x = Xqp - Xl;
-  const double xqpp = SubtransientReactanceQ();
   const double eqp = f.Of[0];
   const double psidp = f.Of[1];
   const double psiqp = f.Of[2];
@@ -844,12 +858,10 @@ int TTxGENROUMachineModel::ComputeDerivatives(TKyDVector& dx) {
   const double efd = AppliedFieldVoltage();
   const double values[6] = {dw * omega0,
                             acceleration,
-                            (efd - SaturatedFieldCurrentOf(f)) / Tdop,
-                            (eqp - psidp - (Xdp - Xl) * Id) / Tdopp,
-                            inner / Tqopp,
-                            (f.Q * s * (Xq - Xl) / (Xd - Xl) - edp +
-                             (Iq - inner * (Xqp - xqpp) / (x * x)) * (Xq - Xqp)) /
-                                Tqop};
+                            (efd - SaturatedFieldCurrentOf(f)) * invTdop_,
+                            (eqp - psidp - (Xdp - Xl) * Id) * invTdopp_,
+                            inner * invTqopp_,
+                            (f.Q * s * saturationQ_ - edp + (Iq - inner * innerK_) * (Xq - Xqp)) * invTqop_};
   if (double* d = DerivativeBlock(dx, 6)) {
     std::memcpy(d, values, sizeof values);
   } else {

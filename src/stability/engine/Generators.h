@@ -300,9 +300,13 @@ class TTxGENSALMachineModel : public TTxGENCLSMachineModel {
   // The saturation factor of the fluxes, taken once for them.
   double FluxSaturation(TTxSubtransientFluxes& f) const;
   // The constants of the parameters: (X'd - X''d) / (X'd - Xl)^2 of the field current (0 for
-  // X'd = Xl). Taken when the record is read and at initialisation.
-  void PrepareConstants();
+  // X'd = Xl), the factors of E'q and psi'd in psi''d, and the reciprocals of the time
+  // constants (0 for a time constant of 0, which the checks refuse). Taken when the record is
+  // read and at initialisation.
+  virtual void PrepareConstants();
   double fieldK_ = 0.0;
+  double fluxOfEqp_ = 0.0, fluxOfPsiDp_ = 0.0;
+  double invTdop_ = 0.0, invTdopp_ = 0.0, invTqopp_ = 0.0;
   // Set by the round-rotor machines: psi''q follows from two states.
   bool roundRotor_ = false;
   // The checks every machine of the line needs before it divides; false with a message.
@@ -360,6 +364,11 @@ class TTxGENROUMachineModel : public TTxGENSALMachineModel {
  protected:
   bool CheckParameters(TTxMessages& messages) override;
   double QuadratureFlux(const double* of) const override;
+  // Besides the salient-pole machine's: the factors of E'd and psi'q in psi''q, 1 / T'qo,
+  // (Xq - Xl) / (Xd - Xl) of the q-axis saturation and (X'q - X''q) / (X'q - Xl)^2.
+  void PrepareConstants() override;
+  double fluxOfEdp_ = 0.0, fluxOfPsiQp_ = 0.0;
+  double invTqop_ = 0.0, saturationQ_ = 0.0, innerK_ = 0.0;
 };
 
 class TTxGENROEMachineModel : public TTxGENROUMachineModel {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <bit>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "foundation/KyStream.h"
 #include "stability/engine/Buses.h"
@@ -444,7 +446,9 @@ const double* TTxNetwork::TableStates() const {
 }
 
 void TTxNetwork::ComputeInjections(std::vector<TComplex>& v, bool direct) {
-  std::fill(v.begin(), v.end(), TComplex{});
+  // All bits zero is +0 + j0: one block clear rather than a store a bus.
+  static_assert(std::is_trivially_copyable_v<TComplex>);
+  if (!v.empty()) std::memset(static_cast<void*>(v.data()), 0, v.size() * sizeof(TComplex));
   const int n = ps_.BusCount();
   if (direct)
     for (int i = 1; i <= n; ++i) {
