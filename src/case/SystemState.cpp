@@ -446,8 +446,17 @@ void TSystemState::RestoreLines(bool statusesOnly) const {
       b->SetEnteredX(s.EnteredX);
     }
   };
-  for (const TLineState& s : lines_) restore(s, true);
-  for (const TLineState& s : removedLines_) restore(s, false);
+  // Each branch would wait on its own lines, one branch after another: the walk asks for those
+  // it writes a few records on (hints only).
+  auto walk = [&restore](const std::vector<TLineState>& states, bool full) {
+    for (std::size_t k = 0; k < states.size(); ++k) {
+      if (k + TTRLine::kPrefetchXFDataAhead < states.size())
+        states[k + TTRLine::kPrefetchXFDataAhead].Branch->PrefetchRestoredState();
+      restore(states[k], full);
+    }
+  };
+  walk(lines_, true);
+  walk(removedLines_, false);
 }
 
 // After the generators: loads and online AGC units take their present MW as reference, a

@@ -13,6 +13,7 @@
 #include "foundation/IndexCast.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCTerminalInjection.h"
 #include "options/SolutionOptions.h"
@@ -157,6 +158,9 @@ class TRegulationPrefetch {
     __builtin_prefetch(&bus.RegulatingBuses());
     __builtin_prefetch(&bus.Generators());
     __builtin_prefetch(&bus.SwitchedShunts());
+    // The units of the next such bus, whose list was asked for on an earlier reach: their
+    // status and output, which the walk reads there.
+    for (const TGen* gen : ps_.GetBus(buses[next_ + 1])->Generators()) gen->PrefetchOnlineState();
   }
 
  private:

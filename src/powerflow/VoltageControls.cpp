@@ -96,6 +96,10 @@ bool RecordedRegulatedPositions(const TPowerSystem& ps, std::vector<int>& positi
 // =======================================================================================
 // Generator limits and continuous switched shunts
 
+// How many buses that are not plain ahead the check of the units' var limits asks for a
+// bus's unit list.
+constexpr std::size_t kUnitListsAhead = 4;
+
 bool CheckVoltageControls(TPowerSystem& ps, int method, bool processMessages, float tolerance) {
   (void)tolerance;
   bool changed = false;
@@ -120,6 +124,12 @@ bool CheckVoltageControls(TPowerSystem& ps, int method, bool processMessages, fl
     const std::size_t genCount = active ? active->NonPlain.size() : static_cast<std::size_t>(n);
     for (std::size_t k = 0; k < genCount; ++k) {
       const int i = active ? active->NonPlain[k] : static_cast<int>(k) + 1;
+      // The unit lists of the buses a few on, and the units of the next but one, whose list
+      // was asked for before (hints only).
+      if (active && k + kUnitListsAhead < genCount)
+        __builtin_prefetch(&ps.GetBus(active->NonPlain[k + kUnitListsAhead])->Generators());
+      if (active && k + 2 < genCount)
+        for (const TGen* gen : ps.GetBus(active->NonPlain[k + 2])->Generators()) gen->PrefetchOnlineState();
       TBus* bus = ps.GetBus(i);
       if (!bus->IsConnected() || !bus->HasOnlineAVRGen() || bus->GensHaveNoVarRange()) continue;
       if (bus->GetShuntRegulatedMark()) {

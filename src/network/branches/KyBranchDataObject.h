@@ -18,6 +18,8 @@ class TKyBranchDataObject : public TPSElement {
   const TKyObjectClass& Class() const override;
 
   std::uint8_t GetStatusByte() const { return status_; }
+  // Asks for the line of the status, to be written (a hint only).
+  void PrefetchStatus() const { __builtin_prefetch(&status_, 1); }
   void SetStatus(std::uint8_t status) {
     if (status == status_) return;
     status_ = status;

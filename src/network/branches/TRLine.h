@@ -458,6 +458,14 @@ class TTRLine : public TKyBranchDataObject {
   // Asks for the memory of the transformer link ahead of its use: a walk over many branches
   // calls it kPrefetchXFDataAhead branches ahead. Nothing is read or changed.
   void PrefetchXFData() const { __builtin_prefetch(&xfData_); }
+  // Asks, to be written, for the lines a restore of the branch's state writes (its status, tap,
+  // phase, flags and stored flows) and for its transformer link. Nothing is read or changed.
+  void PrefetchRestoredState() const {
+    PrefetchStatus();
+    __builtin_prefetch(&tap_, 1);
+    __builtin_prefetch(&storedFlows_, 1);
+    __builtin_prefetch(&xfData_);
+  }
   // How many branches ahead a walk over branches or transformers asks for a branch's
   // transformer link: far enough for the fetch to arrive before the branch is reached.
   static constexpr std::size_t kPrefetchXFDataAhead = 8;

@@ -282,6 +282,13 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   // ---- Status and output ----
 
   std::uint8_t GetGenStatus() const { return status_; }
+  // Asks for the lines that IsOnline, the output and the voltage control read, for a walk that
+  // reaches the unit a little later (a hint only).
+  void PrefetchOnlineState() const {
+    PrefetchBusLink();
+    __builtin_prefetch(&status_);
+    __builtin_prefetch(&avr_);
+  }
   void SetStatus(std::uint8_t status);
   void SetGenStatus(std::uint8_t status) { SetStatus(status); }
   bool GetStatus() const override { return status_ == 1; }

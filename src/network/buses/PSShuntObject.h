@@ -117,6 +117,8 @@ class TPSShuntObject : public TPSElement {
   static int IDCharCount(std::string_view id);
   TBus* GetBus() const { return bus_; }
   void SetBus(TBus* bus) { bus_ = bus; }
+  // Asks for the line that holds the terminal bus (a hint only).
+  void PrefetchBusLink() const { __builtin_prefetch(&bus_); }
   // The terminal bus's number; 0 without a bus.
   std::int32_t GetBusNumber() const;
 

@@ -285,6 +285,12 @@ class TSwitchedSHunt : public TPSShuntObject {
 
   float GetNominalMvar() const { return nominalMvar_; }
   float GetNominalMW() const { return nominalMW_; }
+  // Asks for the lines that the shunt's status and actual output read (a hint only).
+  void PrefetchState() const {
+    PrefetchBusLink();
+    __builtin_prefetch(&status_);
+    __builtin_prefetch(&nominalMW_);
+  }
   void SetNominalMvar(float value) { nominalMvar_ = value; }
   void SetNominalMW(float value) { nominalMW_ = value; }
   // The same, moving the bus's entry of the per-bus totals (MW, Mvar pairs indexed by the

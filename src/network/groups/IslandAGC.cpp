@@ -46,10 +46,23 @@ double TIsland::GetAGCTolerance() {
 
 std::vector<TGen*> TIsland::GetAGCGens() const {
   std::vector<TGen*> gens;
-  ForEachBus([&](const TBus& bus) {
-    for (TGen* gen : bus.Generators())
+  if (!System) return gens;
+  // (ForEachBus's walk, without a call through a function object at each of the buses, most
+  // of which have no unit.)
+  const std::vector<TBus*>& buses = System->Buses();
+  for (std::size_t place = 0; place < buses.size(); ++place) {
+    // A bus's unit list asked for a few places on, then the units of a bus whose list was
+    // asked for before (hints only).
+    if (place + TBus::kPrefetchAhead < buses.size())
+      if (const TBus* further = buses[place + TBus::kPrefetchAhead]) __builtin_prefetch(&further->Generators());
+    if (place + TBus::kPrefetchAhead / 2 < buses.size())
+      if (const TBus* nearer = buses[place + TBus::kPrefetchAhead / 2])
+        for (const TGen* gen : nearer->Generators()) gen->PrefetchOnlineState();
+    const TBus* bus = buses[place];
+    if (!bus || bus->GetIsland() != this) continue;
+    for (TGen* gen : bus->Generators())
       if (gen && gen->IsOnline(false) && gen->GetAGC()) gens.push_back(gen);
-  });
+  }
   return gens;
 }
 
