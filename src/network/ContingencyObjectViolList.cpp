@@ -180,6 +180,24 @@ TViolationCTG* TContingencyObjectViolList::FindByContingency(const TCtgRec* cont
 }
 
 void TContingencyObjectViolList::Remove(const TCtgRec* contingency, const TLimitViol* violation) {
+  // One record: first looked for among the records of its number, where the list's order by
+  // number puts them (a case's records go one after another, each of them from the front of
+  // every list: a walk from either end would pass over most of a long list each time). A list
+  // out of that order falls to the walk below.
+  if (contingency && violation && !items_.empty()) {
+    const int wanted = contingency->GetNumber();
+    std::size_t lo = 0, hi = items_.size();
+    while (lo < hi) {
+      const std::size_t mid = lo + (hi - lo) / 2;
+      if (NumberOf(*items_[mid]) < wanted) lo = mid + 1;
+      else hi = mid;
+    }
+    for (std::size_t k = lo; k < items_.size() && NumberOf(*items_[k]) == wanted; ++k)
+      if (items_[k]->Contingency == contingency && items_[k]->Violation == violation) {
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(k));
+        return;
+      }
+  }
   for (int k = Count() - 1; k >= 0; --k) {
     const TViolationCTG& r = *items_[static_cast<std::size_t>(k)];
     if ((contingency && r.Contingency != contingency) || (violation && r.Violation != violation)) continue;

@@ -101,6 +101,56 @@ TEST_F(CTGViolationsTest, ElementListsAnswerWorstValuesNamesAndDirections) {
   EXPECT_EQ(branch.OverloadDirection(), "To-To-From");
 }
 
+// Records let go one after another, in every order and with numbers out of the lists' order
+// (renumbered after their entries went in): each takes exactly its own entries out.
+TEST_F(CTGViolationsTest, ClearedRecordsLeaveExactlyTheOthersEntries) {
+  struct TOrder {
+    const char* name;
+    std::vector<int> clear;    // positions of the records in the order they are cleared
+    std::vector<int> numbers;  // the records' numbers when they are cleared
+  };
+  const std::vector<TOrder> orders = {
+      {"first to last", {0, 1, 2, 3, 4}, {1, 2, 3, 4, 5}},
+      {"last to first", {4, 3, 2, 1, 0}, {1, 2, 3, 4, 5}},
+      {"middle out", {2, 0, 4, 1, 3}, {1, 2, 3, 4, 5}},
+      {"renumbered", {0, 1, 2, 3, 4}, {5, 3, 1, 4, 2}},
+      {"one number", {3, 1, 4, 0, 2}, {7, 7, 7, 7, 7}},
+  };
+  for (const TOrder& order : orders) {
+    SCOPED_TRACE(order.name);
+    c_.ps.CTGSet().Clear();
+    std::vector<TCtgRec*> records;
+    for (int k = 0; k < 5; ++k) {
+      TCtgRec& r = Record("R" + std::to_string(k));
+      r.SetNumber(k + 1);
+      // Two violations of the branch each (the same kind twice), one of bus 4.
+      Take(r, {{c_.l56, lv_kind::BranchMVA, 110.0F + static_cast<float>(k), 100, 1},
+               {c_.l56, lv_kind::BranchMVA, 105, 100, -1},
+               {c_.Bus(4), lv_kind::VoltLow, 0.9F, 0.95F}});
+      records.push_back(&r);
+    }
+    for (std::size_t k = 0; k < records.size(); ++k) records[k]->SetNumber(order.numbers[k]);
+    const TContingencyObjectViolList& branch = *c_.l56->ViolationList();
+    const TContingencyObjectViolList& bus = c_.Bus(4)->GetViolationList();
+    std::vector<TCtgRec*> left = records;
+    for (const int at : order.clear) {
+      TCtgRec* gone = records[static_cast<std::size_t>(at)];
+      Take(*gone, {});
+      std::erase(left, gone);
+      ASSERT_EQ(branch.Count(), static_cast<int>(2 * left.size()));
+      ASSERT_EQ(bus.Count(), static_cast<int>(left.size()));
+      for (int k = 0; k < branch.Count(); ++k) {
+        const TViolationCTG* entry = branch.Items(k);
+        EXPECT_NE(std::find(left.begin(), left.end(), entry->Contingency), left.end());
+        const std::vector<TLimitViol*>& own = entry->Contingency->ViolationIndex;
+        EXPECT_NE(std::find(own.begin(), own.end(), entry->Violation), own.end());
+      }
+      for (int k = 0; k < bus.Count(); ++k)
+        EXPECT_NE(std::find(left.begin(), left.end(), bus.Items(k)->Contingency), left.end());
+    }
+  }
+}
+
 TEST_F(CTGViolationsTest, StoredListsRelinkAndDropWhatIsGone) {
   TCtgRec& a = Record("A");
   TCtgRec& b = Record("B");
