@@ -232,13 +232,6 @@ double TTxBusObject::FieldValue(int fieldType, int index) const {
   }
 }
 
-void TTxBusObject::SetVoltage(const TComplex& v) {
-  V = v;
-  ++voltageWrites_;
-  // ComplexAbs's own formula, here without the call: every network solution sets them all.
-  VMag = static_cast<float>(std::sqrt(v.Re * v.Re + v.Im * v.Im));
-}
-
 TComplex TTxBusObject::GeneratorsPower() const {
   TComplex sum;
   for (const TTxGenObject* g : gens_) sum = ComplexAdd(sum, g->BusPower());

@@ -4,6 +4,7 @@
 // solved time points.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -110,7 +111,13 @@ class TTxBusObject : public TTxGenericObject {
   double FieldValue(int fieldType, int index) const override;
   bool FieldReadsWithTurnPending(int) const override { return true; }
 
-  void SetVoltage(const TComplex& v);
+  // The voltage and its magnitude (ComplexAbs's own formula, here without the call: every
+  // network solution and every Newton update sets them all).
+  void SetVoltage(const TComplex& v) {
+    V = v;
+    ++voltageWrites_;
+    VMag = static_cast<float>(std::sqrt(v.Re * v.Re + v.Im * v.Im));
+  }
   // The voltage alone, its magnitude left for a later SetVoltage.
   void PutVoltage(const TComplex& v) {
     V = v;

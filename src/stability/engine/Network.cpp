@@ -341,6 +341,15 @@ bool TTxNetwork::FactorAdmittance() {
   return ok;
 }
 
+namespace {
+
+bool SameBits(const TComplex& a, const TComplex& b) {
+  return std::bit_cast<std::uint64_t>(a.Re) == std::bit_cast<std::uint64_t>(b.Re) &&
+         std::bit_cast<std::uint64_t>(a.Im) == std::bit_cast<std::uint64_t>(b.Im);
+}
+
+}  // namespace
+
 bool TTxNetwork::StoreSolvedVoltage(std::size_t i, const TTxBusObject& bus) {
   // Zero for a bus out of service or of fixed voltage: its products are then +-0, which
   // leave every finite row sum as it was. Compared bit for bit, as the products would be.
@@ -348,8 +357,7 @@ bool TTxNetwork::StoreSolvedVoltage(std::size_t i, const TTxBusObject& bus) {
   const TComplex v = solved ? bus.V : TComplex{};
   const std::uint8_t flag = solved ? 1 : 0;
   TComplex& kept = solvedV_[i];
-  const bool changed = solvedBus_[i] != flag || std::bit_cast<std::uint64_t>(kept.Re) != std::bit_cast<std::uint64_t>(v.Re) ||
-                       std::bit_cast<std::uint64_t>(kept.Im) != std::bit_cast<std::uint64_t>(v.Im);
+  const bool changed = solvedBus_[i] != flag || !SameBits(kept, v);
   solvedBus_[i] = flag;
   kept = v;
   return changed;
@@ -960,11 +968,25 @@ int TTxNetwork::NewtonSolve(const TTxTime& time, bool final) {
     ++ps_.NewtonIterations1;
     ++ps_.NewtonIterations2;
     // The new voltages go to the buses (with their magnitudes, which the end of the solution
-    // then need not take again) and to the solved voltages of the next mismatch.
+    // then need not take again) and to the solved voltages of the next mismatch. While no
+    // voltage was written and nothing switched since they were gathered, a solved bus's
+    // voltage is its solved voltage kept, and its new one follows from the kept arrays with
+    // a single write to the bus.
     bool changed = false;
+    const bool asGathered = gathered_ && solvedV_.size() == static_cast<std::size_t>(ps_.BusCount()) &&
+                            gatheredWrites_ == TTxBusObject::VoltageWriteCount() &&
+                            gatheredSwitches_ == TTxGenericObject::EnabledChangeCount();
     for (int i = 1; i <= ps_.BusCount(); ++i) {
       TTxBusObject* bus = ps_.BusByIndex(i);
       const auto k = static_cast<std::size_t>(i - 1);
+      if (asGathered && solvedBus_[k] == 1) {
+        TComplex& kept = solvedV_[k];
+        const TComplex v = ComplexAdd(kept, work_[k]);
+        if (!SameBits(kept, v)) changed = true;
+        kept = v;
+        bus->SetVoltage(v);
+        continue;
+      }
       bus->SetVoltage(bus->InfiniteBus ? bus->V0 : ComplexAdd(bus->V, work_[k]));
       if (StoreSolvedVoltage(k, *bus)) changed = true;
     }
