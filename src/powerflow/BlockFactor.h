@@ -35,6 +35,12 @@ struct TBlockWorkspace {
   std::vector<std::uint8_t> ForwardMarks;
   std::vector<std::uint8_t> BackwardMarks;
   std::vector<std::int32_t> PathSteps;
+  // Frees the work rows and the inverted pivots, which only a factorisation reads (and writes
+  // before it reads them); the next one sizes them again.
+  void ReleaseFactorRows() {
+    std::vector<std::array<double, 4>>().swap(Rows);
+    std::vector<std::array<double, 4>>().swap(PivotInverses);
+  }
 };
 
 // One item of a sparse solve: a bus position and its (P, Q) pair.

@@ -876,8 +876,12 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
   ps.SetBranchFlowsValid(true);
   ps.CopyVoltagesToConsolidatedBuses();
   ps.SetSolvedWithoutIteration(outerCount == 1 && !loop.anyIteration);
-  if (ps.GetSolutionStatus() == 0 && callerKind != KyCallerContingency && callerKind != KyCallerForwarded)
+  if (ps.GetSolutionStatus() == 0 && callerKind != KyCallerContingency && callerKind != KyCallerForwarded) {
+    // The factorisation's work rows (64 bytes a bus) are done with: the islands' and areas'
+    // totals that follow take their memory rather than more of the process's.
+    SolutionWorkspace().ReleaseFactorRows();
     ps.UpdateInterchangeSummaries();
+  }
 }
 
 // =======================================================================================
