@@ -144,7 +144,7 @@ TQuotientGraph::TQuotientGraph(const TSparseGraph& graph, const std::vector<std:
   lme_.reserve(64);
 }
 
-void TQuotientGraph::Insert(OrderingIndex i, OrderingIndex degree) {
+inline void TQuotientGraph::Insert(OrderingIndex i, OrderingIndex degree) {
   const std::uint8_t g = group_[U(i)];
   degree = std::clamp<OrderingIndex>(degree, 0, n_);
   OrderingIndex& h = head_[U(g) * (U(n_) + 1) + U(degree)];
@@ -156,7 +156,7 @@ void TQuotientGraph::Insert(OrderingIndex i, OrderingIndex degree) {
   minDegree_[g] = std::min(minDegree_[g], degree);
 }
 
-void TQuotientGraph::Remove(OrderingIndex i) {
+inline void TQuotientGraph::Remove(OrderingIndex i) {
   const OrderingIndex p = prev_[U(i)];
   const OrderingIndex nx = next_[U(i)];
   if (nx != kNone) prev_[U(nx)] = p;
