@@ -262,7 +262,7 @@ void TBusJacobianMatrix::OrderScalable(TPowerSystem& ps,
   for (int i = 1; i <= n; ++i) {
     for (const TYBusEntry* e = y.Row(i); e; e = e->Next)
       if (e->Column != i) graph.Adjacent.push_back(e->Column - 1);
-    graph.Adjacent.insert(graph.Adjacent.end(), extra.begin() + extraStart[U(i)], extra.begin() + extraStart[U(i) + 1]);
+    for (std::int32_t k = extraStart[U(i)]; k < extraStart[U(i) + 1]; ++k) graph.Adjacent.push_back(extra[U(k)]);
     graph.Start.push_back(static_cast<std::int32_t>(graph.Adjacent.size()));
     before[U(i)] = graph.Start[U(i)] - graph.Start[U(i) - 1] + 1;
   }

@@ -60,7 +60,7 @@ class TQuotientGraph {
   std::vector<std::int64_t> w_; // element: flag-relative external size; scratch marks
   std::int64_t flag_ = 2;
   std::vector<std::uint8_t> group_;
-  std::vector<std::vector<OrderingIndex>> head_;  // per group, per degree: first node
+  std::vector<OrderingIndex> head_;  // group g, degree d at g * (n + 1) + d: first node
   std::vector<OrderingIndex> next_, prev_;
   std::vector<OrderingIndex> minDegree_;
   std::vector<OrderingIndex> memberNext_, memberTail_;
@@ -86,7 +86,7 @@ TQuotientGraph::TQuotientGraph(const TSparseGraph& graph, const std::vector<std:
       degree_(U(graph.Nodes), 0),
       w_(U(graph.Nodes), 1),
       group_(U(graph.Nodes), 0),
-      head_(2, std::vector<OrderingIndex>(U(graph.Nodes) + 1, kNone)),
+      head_(2 * (U(graph.Nodes) + 1), kNone),
       next_(U(graph.Nodes), kNone),
       prev_(U(graph.Nodes), kNone),
       minDegree_(2, 0),
@@ -99,42 +99,55 @@ TQuotientGraph::TQuotientGraph(const TSparseGraph& graph, const std::vector<std:
   // The lists given and their transposes, merged without repeats or self entries: every
   // neighbour relation holds both ways. (A symmetric graph's transposes add nothing to its
   // lists: they are not made.)
-  std::vector<OrderingIndex> inStart(U(n_) + 1, 0);
-  auto valid = [this](OrderingIndex i, OrderingIndex j) { return j >= 0 && j < n_ && j != i; };
-  for (OrderingIndex i = 0; i < n_ && !symmetric; ++i)
-    for (OrderingIndex k = graph.Start[U(i)]; k < graph.Start[U(i) + 1]; ++k)
-      if (const OrderingIndex j = graph.Adjacent[U(k)]; valid(i, j)) ++inStart[U(j) + 1];
-  for (OrderingIndex i = 0; i < n_; ++i) inStart[U(i) + 1] += inStart[U(i)];
-  std::vector<OrderingIndex> in(U(inStart[U(n_)]));
+  const OrderingIndex n = n_;
+  const OrderingIndex* adjacent = graph.Adjacent.data();
+  const OrderingIndex* adjacentStart = graph.Start.data();
+  std::vector<OrderingIndex> inStart;
+  std::vector<OrderingIndex> in;
   if (!symmetric) {
+    inStart.assign(U(n) + 1, 0);
+    for (OrderingIndex i = 0; i < n; ++i)
+      for (OrderingIndex k = adjacentStart[i]; k < adjacentStart[i + 1]; ++k)
+        if (const OrderingIndex j = adjacent[k]; j >= 0 && j < n && j != i) ++inStart[U(j) + 1];
+    for (OrderingIndex i = 0; i < n; ++i) inStart[U(i) + 1] += inStart[U(i)];
+    in.resize(U(inStart[U(n)]));
     std::vector<OrderingIndex> at(inStart.begin(), inStart.end() - 1);
-    for (OrderingIndex i = 0; i < n_; ++i)
-      for (OrderingIndex k = graph.Start[U(i)]; k < graph.Start[U(i) + 1]; ++k)
-        if (const OrderingIndex j = graph.Adjacent[U(k)]; valid(i, j)) in[U(at[U(j)]++)] = i;
+    for (OrderingIndex i = 0; i < n; ++i)
+      for (OrderingIndex k = adjacentStart[i]; k < adjacentStart[i + 1]; ++k)
+        if (const OrderingIndex j = adjacent[k]; j >= 0 && j < n && j != i) in[U(at[U(j)]++)] = i;
   }
-  pool_.reserve(graph.Adjacent.size() * 3 + U(n_));
-  std::vector<OrderingIndex> mark(U(n_), kNone);
-  for (OrderingIndex i = 0; i < n_; ++i) {
+  // The pool's first part: the lists, written through a cursor (the pool's later growth, the
+  // new elements' lists, stays within the room reserved here).
+  pool_.reserve(std::max(graph.Adjacent.size() * 3 + U(n), graph.Adjacent.size() + in.size()));
+  pool_.resize(graph.Adjacent.size() + in.size());
+  OrderingIndex* const pool = pool_.data();
+  std::size_t used = 0;
+  std::vector<OrderingIndex> mark(U(n), kNone);
+  OrderingIndex* const marks = mark.data();
+  auto add = [&](OrderingIndex i, OrderingIndex j) {
+    if (j < 0 || j >= n || j == i || marks[j] == i) return;
+    marks[j] = i;
+    pool[used++] = j;
+  };
+  for (OrderingIndex i = 0; i < n; ++i) {
     memberTail_[U(i)] = i;
-    start_[U(i)] = static_cast<std::int64_t>(pool_.size());
-    auto add = [&](OrderingIndex j) {
-      if (!valid(i, j) || mark[U(j)] == i) return;
-      mark[U(j)] = i;
-      pool_.push_back(j);
-    };
-    for (OrderingIndex k = graph.Start[U(i)]; k < graph.Start[U(i) + 1]; ++k) add(graph.Adjacent[U(k)]);
-    for (OrderingIndex k = inStart[U(i)]; k < inStart[U(i) + 1]; ++k) add(in[U(k)]);
-    length_[U(i)] = static_cast<OrderingIndex>(static_cast<std::int64_t>(pool_.size()) - start_[U(i)]);
+    const std::size_t first = used;
+    start_[U(i)] = static_cast<std::int64_t>(first);
+    for (OrderingIndex k = adjacentStart[i]; k < adjacentStart[i + 1]; ++k) add(i, adjacent[k]);
+    if (!symmetric)
+      for (OrderingIndex k = inStart[U(i)]; k < inStart[U(i) + 1]; ++k) add(i, in[U(k)]);
+    length_[U(i)] = static_cast<OrderingIndex>(used - first);
   }
-  for (OrderingIndex i = 0; i < n_; ++i) Insert(i, length_[U(i)]);
+  pool_.resize(used);
+  for (OrderingIndex i = 0; i < n; ++i) Insert(i, length_[U(i)]);
   order_.reserve(U(n_));
   lme_.reserve(64);
 }
 
-void TQuotientGraph::Insert(OrderingIndex i, OrderingIndex degree) {
+inline void TQuotientGraph::Insert(OrderingIndex i, OrderingIndex degree) {
   const std::uint8_t g = group_[U(i)];
   degree = std::clamp<OrderingIndex>(degree, 0, n_);
-  OrderingIndex& h = head_[g][U(degree)];
+  OrderingIndex& h = head_[U(g) * (U(n_) + 1) + U(degree)];
   next_[U(i)] = h;
   prev_[U(i)] = kNone;
   if (h != kNone) prev_[U(h)] = i;
@@ -143,21 +156,22 @@ void TQuotientGraph::Insert(OrderingIndex i, OrderingIndex degree) {
   minDegree_[g] = std::min(minDegree_[g], degree);
 }
 
-void TQuotientGraph::Remove(OrderingIndex i) {
+inline void TQuotientGraph::Remove(OrderingIndex i) {
   const OrderingIndex p = prev_[U(i)];
   const OrderingIndex nx = next_[U(i)];
   if (nx != kNone) prev_[U(nx)] = p;
   if (p != kNone)
     next_[U(p)] = nx;
-  else
-    head_[group_[U(i)]][U(std::clamp<OrderingIndex>(degree_[U(i)], 0, n_))] = nx;
+  else  // (a listed node keeps the degree it was listed under)
+    head_[U(group_[U(i)]) * (U(n_) + 1) + U(degree_[U(i)])] = nx;
   next_[U(i)] = prev_[U(i)] = kNone;
 }
 
 OrderingIndex TQuotientGraph::SelectPivot() {
   for (std::uint8_t g = 0; g < 2; ++g) {
+    const OrderingIndex* heads = head_.data() + U(g) * (U(n_) + 1);
     for (OrderingIndex d = minDegree_[g]; d <= n_; ++d) {
-      const OrderingIndex i = head_[g][U(d)];
+      const OrderingIndex i = heads[d];
       if (i != kNone) {
         minDegree_[g] = d;
         return i;
@@ -186,11 +200,15 @@ void TQuotientGraph::BuildElement(OrderingIndex me) {
     Remove(j);
   };
   const OrderingIndex elements = ElementCount(me);
-  for (OrderingIndex k = elements; k < Length(me); ++k) take(List(me)[k]);
+  const OrderingIndex* meList = List(me);
+  const OrderingIndex meLength = Length(me);
+  for (OrderingIndex k = elements; k < meLength; ++k) take(meList[k]);
   for (OrderingIndex k = 0; k < elements; ++k) {
-    const OrderingIndex e = List(me)[k];
+    const OrderingIndex e = meList[k];
     if (kind_[U(e)] != Element) continue;
-    for (OrderingIndex q = 0; q < Length(e); ++q) take(List(e)[q]);
+    const OrderingIndex* eList = List(e);
+    const OrderingIndex eLength = Length(e);
+    for (OrderingIndex q = 0; q < eLength; ++q) take(eList[q]);
     Kill(e);
   }
   kind_[U(me)] = Element;
@@ -208,7 +226,8 @@ void TQuotientGraph::ComputeExternalSizes(OrderingIndex me) {
     const OrderingIndex nvi = -nv_[U(i)];
     const std::int64_t wnvi = flag_ - nvi;
     const OrderingIndex* list = List(i);
-    for (OrderingIndex k = 0; k < ElementCount(i); ++k) {
+    const OrderingIndex elements = ElementCount(i);
+    for (OrderingIndex k = 0; k < elements; ++k) {
       const OrderingIndex e = list[k];
       if (e == me || kind_[U(e)] != Element) continue;
       std::int64_t& we = w_[U(e)];
@@ -229,8 +248,10 @@ void TQuotientGraph::UpdateDegrees(OrderingIndex me) {
     // The new list: the new element, the elements kept, the variables kept.
     scratch_.clear();
     scratch_.push_back(me);
-    const OrderingIndex* list = List(i);
-    for (OrderingIndex k = 0; k < ElementCount(i); ++k) {
+    OrderingIndex* list = List(i);
+    const OrderingIndex oldElements = ElementCount(i);
+    const OrderingIndex oldLength = Length(i);
+    for (OrderingIndex k = 0; k < oldElements; ++k) {
       const OrderingIndex e = list[k];
       if (e == me || kind_[U(e)] != Element) continue;
       const std::int64_t dext = w_[U(e)] - flag_;
@@ -243,7 +264,7 @@ void TQuotientGraph::UpdateDegrees(OrderingIndex me) {
       }
     }
     const auto elements = static_cast<OrderingIndex>(scratch_.size());
-    for (OrderingIndex k = ElementCount(i); k < Length(i); ++k) {
+    for (OrderingIndex k = oldElements; k < oldLength; ++k) {
       const OrderingIndex j = list[k];
       if (kind_[U(j)] != Variable) continue;
       const OrderingIndex nvj = nv_[U(j)];
@@ -253,12 +274,12 @@ void TQuotientGraph::UpdateDegrees(OrderingIndex me) {
         hash += j;
       }
     }
-    if (static_cast<OrderingIndex>(scratch_.size()) > Length(i)) {
+    if (static_cast<OrderingIndex>(scratch_.size()) > oldLength) {
       // (Cannot happen: the new element always replaces an entry. Kept safe all the same.)
       start_[U(i)] = static_cast<std::int64_t>(pool_.size());
       pool_.insert(pool_.end(), scratch_.begin(), scratch_.end());
     } else {
-      std::copy(scratch_.begin(), scratch_.end(), List(i));
+      std::copy(scratch_.begin(), scratch_.end(), list);
     }
     ecount_[U(i)] = elements;
     length_[U(i)] = static_cast<OrderingIndex>(scratch_.size());
@@ -287,8 +308,12 @@ void TQuotientGraph::UpdateDegrees(OrderingIndex me) {
 
 // Variables of the new element with identical lists are merged into one supervariable.
 void TQuotientGraph::DetectSupervariables() {
+  // (A bucket's chain is walked once and the bucket emptied after it; a node's link is set
+  // whenever it joins a chain, so links need no clearing.)
   for (const OrderingIndex bucket : usedHashes_) {
-    for (OrderingIndex i = hashHead_[U(bucket)]; i != kNone; i = hashNext_[U(i)]) {
+    const OrderingIndex chain = hashHead_[U(bucket)];
+    hashHead_[U(bucket)] = kNone;
+    for (OrderingIndex i = chain; i != kNone; i = hashNext_[U(i)]) {
       if (nv_[U(i)] >= 0 || kind_[U(i)] != Variable) continue;
       bool marked = false;
       for (OrderingIndex j = hashNext_[U(i)]; j != kNone; j = hashNext_[U(j)]) {
@@ -312,14 +337,6 @@ void TQuotientGraph::DetectSupervariables() {
       }
       if (marked) AdvanceFlag(1);
     }
-  }
-  for (const OrderingIndex bucket : usedHashes_) {
-    for (OrderingIndex i = hashHead_[U(bucket)]; i != kNone;) {
-      const OrderingIndex nx = hashNext_[U(i)];
-      hashNext_[U(i)] = kNone;
-      i = nx;
-    }
-    hashHead_[U(bucket)] = kNone;
   }
   usedHashes_.clear();
 }
@@ -383,16 +400,19 @@ TSymbolicFactor SymbolicFactorPattern(const TSparseGraph& graph, const std::vect
   std::vector<OrderingIndex> mark(U(n), kNone);
   std::vector<OrderingIndex> childHead(U(n), kNone);
   std::vector<OrderingIndex> childNext(U(n), kNone);
-  // The neighbours of a node through the graph's lists in both directions.
-  std::vector<OrderingIndex> inStart(U(n) + 1, 0);
-  for (OrderingIndex i = 0; i < n && !symmetric; ++i)
-    for (OrderingIndex k = graph.Start[U(i)]; k < graph.Start[U(i) + 1]; ++k) {
-      const OrderingIndex j = graph.Adjacent[U(k)];
-      if (j >= 0 && j < n && j != i) ++inStart[U(j) + 1];
-    }
-  for (OrderingIndex i = 0; i < n; ++i) inStart[U(i) + 1] += inStart[U(i)];
-  std::vector<OrderingIndex> in(U(inStart[U(n)]));
+  // The neighbours of a node through the graph's lists in both directions (a symmetric
+  // graph's own lists hold them).
+  std::vector<OrderingIndex> inStart;
+  std::vector<OrderingIndex> in;
   if (!symmetric) {
+    inStart.assign(U(n) + 1, 0);
+    for (OrderingIndex i = 0; i < n; ++i)
+      for (OrderingIndex k = graph.Start[U(i)]; k < graph.Start[U(i) + 1]; ++k) {
+        const OrderingIndex j = graph.Adjacent[U(k)];
+        if (j >= 0 && j < n && j != i) ++inStart[U(j) + 1];
+      }
+    for (OrderingIndex i = 0; i < n; ++i) inStart[U(i) + 1] += inStart[U(i)];
+    in.resize(U(inStart[U(n)]));
     std::vector<OrderingIndex> at(inStart.begin(), inStart.end() - 1);
     for (OrderingIndex i = 0; i < n; ++i)
       for (OrderingIndex k = graph.Start[U(i)]; k < graph.Start[U(i) + 1]; ++k) {
@@ -400,26 +420,32 @@ TSymbolicFactor SymbolicFactorPattern(const TSparseGraph& graph, const std::vect
         if (j >= 0 && j < n && j != i) in[U(at[U(j)]++)] = i;
       }
   }
+  const OrderingIndex* stepOf = f.StepOf.data();
+  const OrderingIndex* adjacent = graph.Adjacent.data();
+  const OrderingIndex* adjacentStart = graph.Start.data();
+  OrderingIndex* marks = mark.data();
   for (OrderingIndex s = 0; s < n; ++s) {
     colStart[U(s)] = static_cast<OrderingIndex>(cols.size());
     const OrderingIndex node = order[U(s)];
-    mark[U(s)] = s;
+    marks[s] = s;
+    // (The parent is the first later step of the column.)
+    OrderingIndex parent = n;
     auto add = [&](OrderingIndex t) {
-      if (t > s && mark[U(t)] != s) {
-        mark[U(t)] = s;
+      if (t > s && marks[t] != s) {
+        marks[t] = s;
         cols.push_back(t);
+        parent = std::min(parent, t);
       }
     };
-    for (OrderingIndex k = graph.Start[U(node)]; k < graph.Start[U(node) + 1]; ++k) {
-      const OrderingIndex j = graph.Adjacent[U(k)];
-      if (j >= 0 && j < n) add(f.StepOf[U(j)]);
+    for (OrderingIndex k = adjacentStart[node]; k < adjacentStart[node + 1]; ++k) {
+      const OrderingIndex j = adjacent[k];
+      if (j >= 0 && j < n) add(stepOf[j]);
     }
-    for (OrderingIndex k = inStart[U(node)]; k < inStart[U(node) + 1]; ++k) add(f.StepOf[U(in[U(k)])]);
+    if (!symmetric)
+      for (OrderingIndex k = inStart[U(node)]; k < inStart[U(node) + 1]; ++k) add(stepOf[in[U(k)]]);
     for (OrderingIndex c = childHead[U(s)]; c != kNone; c = childNext[U(c)])
       for (OrderingIndex k = colStart[U(c)]; k < colStart[U(c) + 1]; ++k) add(cols[U(k)]);
-    OrderingIndex parent = kNone;
-    for (std::size_t k = U(colStart[U(s)]); k < cols.size(); ++k)
-      parent = parent == kNone ? cols[k] : std::min(parent, cols[k]);
+    if (parent == n) parent = kNone;
     f.Parent[U(s)] = parent;
     if (parent != kNone) {
       childNext[U(s)] = childHead[U(parent)];

@@ -228,5 +228,105 @@ TEST(MinimumDegreeOrdering, ThePromiseOfSymmetryKeepsTheOrder) {
   }
 }
 
+// Graphs of the kinds a network's buses make, from a raw generator (no distribution, so the
+// same on every standard library).
+struct TPinnedShape {
+  const char* Name;
+  TSparseGraph Graph;
+  std::vector<std::uint8_t> Group;
+  bool Symmetric;
+};
+
+std::vector<TPinnedShape> PinnedShapes() {
+  std::vector<TPinnedShape> shapes;
+  std::mt19937 rng(7);
+  auto build = [](int n, const std::vector<std::pair<int, int>>& edges, bool bothWays) {
+    std::vector<std::vector<int>> lists(static_cast<size_t>(n));
+    for (auto [a, b] : edges) {
+      lists[static_cast<size_t>(a)].push_back(b);
+      if (bothWays) lists[static_cast<size_t>(b)].push_back(a);
+    }
+    TSparseGraph g;
+    g.Nodes = n;
+    g.Start.push_back(0);
+    for (const auto& l : lists) {
+      g.Adjacent.insert(g.Adjacent.end(), l.begin(), l.end());
+      g.Start.push_back(static_cast<std::int32_t>(g.Adjacent.size()));
+    }
+    return g;
+  };
+  // A 30 x 30 mesh with 40 chords, listed one way and both ways.
+  std::vector<std::pair<int, int>> mesh;
+  for (int r = 0; r < 30; ++r)
+    for (int c = 0; c < 30; ++c) {
+      if (c + 1 < 30) mesh.emplace_back(r * 30 + c, r * 30 + c + 1);
+      if (r + 1 < 30) mesh.emplace_back(r * 30 + c, (r + 1) * 30 + c);
+    }
+  for (int k = 0; k < 40; ++k) mesh.emplace_back(static_cast<int>(rng() % 900), static_cast<int>(rng() % 900));
+  shapes.push_back({"mesh listed one way", build(900, mesh, false), {}, false});
+  shapes.push_back({"mesh listed both ways", build(900, mesh, true), {}, true});
+  // A random sparse graph of 300 nodes with repeats and self entries, every fifth node late.
+  std::vector<std::pair<int, int>> random;
+  for (int k = 0; k < 700; ++k) random.emplace_back(static_cast<int>(rng() % 300), static_cast<int>(rng() % 300));
+  std::vector<std::uint8_t> late(300);
+  for (size_t i = 0; i < late.size(); i += 5) late[i] = 1;
+  shapes.push_back({"random with late nodes", build(300, random, false), late, false});
+  // Twenty cliques of six nodes, each node joined to a hub: identical neighbourhoods merge.
+  std::vector<std::pair<int, int>> cliques;
+  for (int q = 0; q < 20; ++q)
+    for (int a = 0; a < 6; ++a) {
+      cliques.emplace_back(0, 1 + q * 6 + a);
+      for (int b = a + 1; b < 6; ++b) cliques.emplace_back(1 + q * 6 + a, 1 + q * 6 + b);
+    }
+  shapes.push_back({"cliques on a hub", build(121, cliques, true), {}, true});
+  return shapes;
+}
+
+std::uint64_t Fingerprint(const std::vector<std::int32_t>& values) {
+  std::uint64_t h = 1469598103934665603ULL;
+  for (const std::int32_t v : values) {
+    h ^= static_cast<std::uint32_t>(v);
+    h *= 1099511628211ULL;
+  }
+  return h;
+}
+
+// The order is part of every result: the factors' rounding, and so every solution and every
+// saved case, follows it. These orders and patterns are the rule's on four shapes that reach
+// its merging of supervariables, its absorption of elements and its late group; a faster
+// implementation of the rule gives them unchanged.
+TEST(MinimumDegreeOrdering, OrdersAndPatternsOfTheRuleStayTheSame) {
+  struct Pinned {
+    std::uint64_t Order;
+    std::size_t Fill;
+    std::uint64_t Parent;
+  };
+  const std::vector<Pinned> pinned = {
+      {0x8f906e9cde20b055ULL, 12065, 0x648813c976860656ULL},
+      {0x0c9504309e93ad37ULL, 12165, 0x7af3d2c4b64caa46ULL},
+      {0x710ed733a57a0b11ULL, 7152, 0x8e226152b78080f4ULL},
+      {0x445421db7ebc2945ULL, 420, 0xa3f5a270b0896e7aULL},
+  };
+  const std::vector<TPinnedShape> shapes = PinnedShapes();
+  ASSERT_EQ(shapes.size(), pinned.size());
+  for (std::size_t k = 0; k < shapes.size(); ++k) {
+    const TPinnedShape& shape = shapes[k];
+    SCOPED_TRACE(shape.Name);
+    const auto order =
+        ApproximateMinimumDegreeOrder(shape.Graph, shape.Group.empty() ? nullptr : &shape.Group, shape.Symmetric);
+    ASSERT_TRUE(IsPermutation(order, shape.Graph.Nodes));
+    EXPECT_EQ(Fingerprint(order), pinned[k].Order);
+    const TSymbolicFactor f = SymbolicFactorPattern(shape.Graph, order, shape.Symmetric);
+    EXPECT_EQ(f.Upper.size(), pinned[k].Fill);
+    EXPECT_EQ(Fingerprint(f.Parent), pinned[k].Parent);
+    // The pattern given the promise of symmetry is the one without it.
+    if (shape.Symmetric) {
+      const TSymbolicFactor plain = SymbolicFactorPattern(shape.Graph, order, false);
+      EXPECT_EQ(f.Upper, plain.Upper);
+      EXPECT_EQ(f.Lower, plain.Lower);
+    }
+  }
+}
+
 }  // namespace minimum_degree_ordering_test
 }  // namespace ky
