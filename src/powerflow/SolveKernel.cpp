@@ -10,6 +10,7 @@
 #include "foundation/Prefetch.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
+#include "network/buses/BusWalkHints.h"
 #include "network/buses/SwitchedShunt.h"
 #include "powerflow/WalkSharedMvar.h"
 
@@ -65,15 +66,6 @@ void KeepSpare(std::vector<T>& v, std::vector<T>& spare) {
   }
 }
 
-// The same for the kind of a bus (IsPlainBus): its lists of generators and switched shunts
-// asked for a few places on.
-[[gnu::always_inline]] inline void AskForKindAhead(const std::vector<TBus*>& buses, std::size_t place) {
-  if (place + TBus::kPrefetchAhead >= buses.size()) return;
-  const TBus& further = *buses[place + TBus::kPrefetchAhead];
-  __builtin_prefetch(&further.Generators());
-  __builtin_prefetch(&further.SwitchedShunts());
-}
-
 }  // namespace
 
 bool IsPlainBus(const TBus& bus) {
@@ -92,7 +84,7 @@ void TSolveKernel::Gather(const TPowerSystem& ps) {
   BeginLoads(ps);
   const std::vector<TBus*>& buses = ps.Buses();
   for (std::size_t i = 1; i <= U(BusCount); ++i) {
-    AskForKindAhead(buses, i - 1);
+    AskForUnitListsAhead(buses, i - 1, true);  // the kind of a bus (IsPlainBus)
     AskForLoadsAhead(buses, i - 1);
     AddBus(i, *buses[i - 1]);
     AddLoadsOf(i, *buses[i - 1]);
@@ -105,7 +97,7 @@ void TSolveKernel::GatherBuses(const TPowerSystem& ps) {
   BeginBuses(ps);
   const std::vector<TBus*>& buses = ps.Buses();
   for (std::size_t i = 1; i <= U(BusCount); ++i) {
-    AskForKindAhead(buses, i - 1);
+    AskForUnitListsAhead(buses, i - 1, true);  // the kind of a bus (IsPlainBus)
     AddBus(i, *buses[i - 1]);
   }
   EndBuses(ps);

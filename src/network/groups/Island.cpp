@@ -12,6 +12,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusWalkHints.h"
 #include "network/dc/DCLine.h"
 #include "network/branches/LineShunts.h"
 #include "network/branches/TRLine.h"
@@ -437,18 +438,7 @@ std::vector<TIsland::TMWTotals> TIsland::MWTotalsOfIslands(const TIsland* head, 
   const TBusLoadMWSource* source = dcMode ? nullptr : TBusLoadMWSourceScope::For(ps);
   const std::vector<TBus*>& buses = ps.Buses();
   for (std::size_t place = 0; place < buses.size(); ++place) {
-    // A bus's lists asked for a few places on, then the units and switched shunts of a bus
-    // whose lists were asked for before (hints only).
-    if (place + TBus::kPrefetchAhead < buses.size())
-      if (const TBus* further = buses[place + TBus::kPrefetchAhead]) {
-        __builtin_prefetch(&further->Generators());
-        __builtin_prefetch(&further->SwitchedShunts());
-      }
-    if (place + TBus::kPrefetchAhead / 2 < buses.size())
-      if (const TBus* nearer = buses[place + TBus::kPrefetchAhead / 2]) {
-        for (const TGen* gen : nearer->Generators()) gen->PrefetchOnlineState();
-        for (const TSwitchedSHunt* shunt : nearer->SwitchedShunts()) shunt->PrefetchState();
-      }
+    AskForUnitsAhead(buses, place, true);
     const TBus* bus = buses[place];
     if (!bus || !bus->GetIsland()) continue;
     if (bus->GetIsland() != last) {

@@ -12,6 +12,7 @@
 #include "foundation/StringClass.h"
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusWalkHints.h"
 #include "network/ElementUnitHelpers.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
@@ -51,13 +52,7 @@ std::vector<TGen*> TIsland::GetAGCGens() const {
   // of which have no unit.)
   const std::vector<TBus*>& buses = System->Buses();
   for (std::size_t place = 0; place < buses.size(); ++place) {
-    // A bus's unit list asked for a few places on, then the units of a bus whose list was
-    // asked for before (hints only).
-    if (place + TBus::kPrefetchAhead < buses.size())
-      if (const TBus* further = buses[place + TBus::kPrefetchAhead]) __builtin_prefetch(&further->Generators());
-    if (place + TBus::kPrefetchAhead / 2 < buses.size())
-      if (const TBus* nearer = buses[place + TBus::kPrefetchAhead / 2])
-        for (const TGen* gen : nearer->Generators()) gen->PrefetchOnlineState();
+    AskForUnitsAhead(buses, place, false);
     const TBus* bus = buses[place];
     if (!bus || bus->GetIsland() != this) continue;
     for (TGen* gen : bus->Generators())
