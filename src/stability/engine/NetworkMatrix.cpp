@@ -2,7 +2,38 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ky {
+
+#if defined(__SSE2__)
+namespace {
+
+// A 2 x 2 block as its two columns, each (row 1, row 2) in one register.
+inline void BlockColumns(const TTxBlock2F& a, __m128d& c1, __m128d& c2) {
+  const __m128 f = _mm_loadu_ps(&a.A11);
+  c1 = _mm_cvtps_pd(f);
+  c2 = _mm_cvtps_pd(_mm_movehl_ps(f, f));
+}
+inline void BlockColumns(const TTxBlock2& a, __m128d& c1, __m128d& c2) {
+  c1 = _mm_loadu_pd(&a.A11);
+  c2 = _mm_loadu_pd(&a.A12);
+}
+
+// The block times x = (re, im) with both rows at once: (A11 re + A12 im, A21 re + A22 im),
+// each row's two products and their sum as the scalar form takes them.
+template <class B>
+inline __m128d ApplyBlock(const B& a, __m128d x) {
+  __m128d c1;
+  __m128d c2;
+  BlockColumns(a, c1, c2);
+  return _mm_add_pd(_mm_mul_pd(c1, _mm_unpacklo_pd(x, x)), _mm_mul_pd(c2, _mm_unpackhi_pd(x, x)));
+}
+
+}  // namespace
+#endif
 
 template <class Ops>
 void TTxSparseLU<Ops>::Analyse(const TSparseGraph& pattern, const std::vector<std::int32_t>* order) {
@@ -138,6 +169,17 @@ void TTxSparseLU<Ops>::ForwardOver(const E* values, TComplex* x) const {
   const std::int32_t* start = sym_.LowerStart.data();
   const std::int32_t* step = sym_.Lower.data();
   const E* lower = values + lowerBase_;
+#if defined(__SSE2__)
+  if constexpr (std::is_same_v<Ops, TTxBlockOps>) {
+    for (std::int32_t k = 0; k < n_; ++k) {
+      __m128d b = _mm_loadu_pd(&x[k].Re);
+      for (std::int32_t p = start[k]; p < start[k + 1]; ++p)
+        b = _mm_sub_pd(b, ApplyBlock(lower[p], _mm_loadu_pd(&x[step[p]].Re)));
+      _mm_storeu_pd(&x[k].Re, b);
+    }
+    return;
+  }
+#endif
   for (std::int32_t k = 0; k < n_; ++k) {
     TComplex b = x[k];
     for (std::int32_t p = start[k]; p < start[k + 1]; ++p) {
@@ -158,6 +200,19 @@ void TTxSparseLU<Ops>::BackwardOver(const E* values, TComplex* x, double zeroDet
   // The pivots' inverses as the factorisation took them, unless one of them needed the
   // stand-in determinant and this solve asks for another.
   const bool kept = inverseKept_ && (!inverseTookZeroDeterminant_ || zeroDeterminant == inverseZeroDeterminant_);
+#if defined(__SSE2__)
+  if constexpr (std::is_same_v<Ops, TTxBlockOps>) {
+    for (std::int32_t k = n_ - 1; k >= 0; --k) {
+      __m128d b = _mm_loadu_pd(&x[k].Re);
+      for (std::int32_t p = start[k]; p < start[k + 1]; ++p)
+        b = _mm_sub_pd(b, ApplyBlock(upper[p], _mm_loadu_pd(&x[step[p]].Re)));
+      const std::size_t s = static_cast<std::size_t>(k);
+      _mm_storeu_pd(&x[k].Re, kept ? ApplyBlock(inverse_[s], b)
+                                   : ApplyBlock(Ops::Inverse(values_[s], zeroDeterminant), b));
+    }
+    return;
+  }
+#endif
   for (std::int32_t k = n_ - 1; k >= 0; --k) {
     TComplex b = x[k];
     for (std::int32_t p = start[k]; p < start[k + 1]; ++p) {
