@@ -415,12 +415,16 @@ void TTxBusVector::ResetVoltages() {
 // ---- the frequency measurements as one loop ----
 
 // Per measurement its bus, its state and its filter's coefficients, copied at the
-// initialisation; each is evaluated with the arithmetic of its model. A measurement whose
+// initialisation into arrays of their own (the loops over them touch only the bus and the
+// model beside them); each is evaluated with the arithmetic of its model. A measurement whose
 // filter is not the first-order block it normally is goes through its model.
 class TTxBusFreqMeasBatch final : public TTxModelBatch {
  public:
   void Clear() {
     items_.clear();
+    filters_.clear();
+    held_.clear();
+    input_.clear();
     integrator_ = nullptr;
     lastState_ = 0;
     system_ = nullptr;
@@ -436,16 +440,20 @@ class TTxBusFreqMeasBatch final : public TTxModelBatch {
     item.Flat = item.Bus != nullptr && b.DenDegree == 1 && b.BlockOrder == 1 && b.FirstBlockState >= 1 &&
                 b.FirstBlockState == model->first_ && model->last_ == model->first_ && b.BlockIntegrator == integrator &&
                 b.NumCoefs.size() > 1 && b.DenCoefs.size() > 1;
+    TFilter filter;
     if (item.Flat) {
-      item.State = b.FirstBlockState - 1;
-      item.N0 = b.NumCoefs[0];
-      item.N1 = b.NumCoefs[1];
-      item.D0 = b.DenCoefs[0];
+      filter.State = b.FirstBlockState - 1;
+      filter.N0 = b.NumCoefs[0];
+      filter.N1 = b.NumCoefs[1];
+      filter.D0 = b.DenCoefs[0];
       lastState_ = std::max(lastState_, b.FirstBlockState);
       if (items_.empty() || system_ == nullptr) system_ = item.Bus->PowerSystem();
       if (item.Bus->PowerSystem() != system_ || system_ == nullptr) oneSystem_ = false;
     }
     items_.push_back(item);
+    filters_.push_back(filter);
+    held_.push_back(0.0);
+    input_.push_back(0.0);
   }
 
   int UpdateAlgebraicStates(TKyDVector& x, const TKyBVector& algebraic, const std::uint8_t* active) override {
@@ -454,25 +462,36 @@ class TTxBusFreqMeasBatch final : public TTxModelBatch {
     // each bus holds the angle taken last time, and the input follows from it and the turns
     // without a look at the bus.
     const bool hold = HoldsAngles(active);
-    for (std::size_t j = 0; j < items_.size(); ++j) {
+    const std::size_t n = items_.size();
+    const TItem* items = items_.data();
+    double* held = held_.data();
+    double* input = input_.data();
+    for (std::size_t j = 0; j < n; ++j) {
+      if (!hold && j + kAhead < n) {
+        // The bus's voltage and kept angle and the model's input, which this pass reads
+        // and writes, ahead of their turn.
+        const TItem& ahead = items[j + kAhead];
+        if (ahead.Bus != nullptr) ahead.Bus->PrefetchAngle();
+        __builtin_prefetch(&ahead.Model->block_.BlockInput, 1);
+      }
       if (active[j] == 0) continue;
-      TItem& item = items_[j];
+      const TItem& item = items[j];
       if (!item.Flat) {
         item.Model->UpdateAlgebraicStates(x, algebraic);
         continue;
       }
       if (!hold) {
         // AngleNoShift, with the angle kept.
-        item.Held = item.Bus->Angle();
+        held[j] = item.Bus->Angle();
         const TTxPowerSystem* ps = oneSystem_ ? system_ : item.Bus->PowerSystem();
-        item.Input = ps != nullptr ? TTxBusObject::UnshiftedAngle(*ps, item.Held) : item.Held;
-        item.Model->block_.BlockInput = item.Input;
+        input[j] = ps != nullptr ? UnshiftedAngle(*ps, held[j]) : held[j];
+        item.Model->block_.BlockInput = input[j];
         continue;
       }
-      const double input = TTxBusObject::UnshiftedAngle(*system_, item.Held);
-      if (std::memcmp(&input, &item.Input, sizeof input) == 0) continue;
-      item.Input = input;
-      item.Model->block_.BlockInput = input;
+      const double in = UnshiftedAngle(*system_, held[j]);
+      if (std::memcmp(&in, &input[j], sizeof in) == 0) continue;
+      input[j] = in;
+      item.Model->block_.BlockInput = in;
     }
     if (!hold) KeepAngles(active);
     return 0;
@@ -482,34 +501,41 @@ class TTxBusFreqMeasBatch final : public TTxModelBatch {
     const bool inRange = integrator_ != nullptr && lastState_ <= integrator_->States.Count() && lastState_ <= dx.Count();
     const double* x = inRange ? integrator_->States.Data() : nullptr;
     double* d = dx.Data();
-    for (std::size_t j = 0; j < items_.size(); ++j) {
-      TItem& item = items_[j];
-      if (!item.Flat || !inRange) {
+    const std::size_t n = items_.size();
+    const TItem* items = items_.data();
+    const TFilter* filters = filters_.data();
+    const double* input = input_.data();
+    for (std::size_t j = 0; j < n; ++j) {
+      if (!items[j].Flat || !inRange) {
         if (active[j] == 0)
-          item.Model->ZeroDerivativeRange(dx);
+          items[j].Model->ZeroDerivativeRange(dx);
         else
-          item.Model->ComputeDerivatives(dx);
+          items[j].Model->ComputeDerivatives(dx);
         continue;
       }
-      if (active[j] == 0) {
-        d[item.State] = 0.0;
-        continue;
-      }
-      d[item.State] = TTxPolyIntegrationObject::FirstOrderDerivative(item.N0, item.N1, item.D0, item.Input, x[item.State]);
+      const TFilter& f = filters[j];
+      d[f.State] = active[j] == 0 ? 0.0 : TTxPolyIntegrationObject::FirstOrderDerivative(f.N0, f.N1, f.D0, input[j], x[f.State]);
     }
     return 0;
   }
 
  private:
+  static constexpr std::size_t kAhead = 8;
   struct TItem {
     TTxBusFreqMeasModel* Model = nullptr;
     const TTxBusObject* Bus = nullptr;
-    double Held = 0.0;  // the bus's angle as held, at the last look
-    double Input = 0.0;
-    double N0 = 0.0, N1 = 0.0, D0 = 0.0;
-    int State = 0;  // 0-based
     bool Flat = false;
   };
+  struct TFilter {
+    double N0 = 0.0, N1 = 0.0, D0 = 0.0;
+    int State = 0;  // 0-based
+  };
+  // TTxBusObject::UnshiftedAngle, its usual case (no wrap after the pending turn) inline.
+  static double UnshiftedAngle(const TTxPowerSystem& ps, double held) {
+    const double referenced = ps.ReferencedAngle(held);
+    if (referenced > -kBusesPi && referenced <= kBusesPi) return held + ps.TotalAngleShift;
+    return TTxBusObject::UnshiftedAngle(ps, held);
+  }
   bool HoldsAngles(const std::uint8_t* active) const {
     if (!taken_ || !oneSystem_ || system_ == nullptr || TTxBusObject::VoltageWriteCount() != writes_ ||
         TTxGenericObject::EnabledChangeCount() != switches_)
@@ -525,6 +551,10 @@ class TTxBusFreqMeasBatch final : public TTxModelBatch {
   }
 
   std::vector<TItem> items_;
+  // By measurement: the filter, the bus's angle as held at the last look, and the input.
+  std::vector<TFilter> filters_;
+  std::vector<double> held_;
+  std::vector<double> input_;
   TTxIntegrationObject* integrator_ = nullptr;
   int lastState_ = 0;
   // The one power system of the measured buses, and the counts and activity the angles

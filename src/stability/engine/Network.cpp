@@ -7,6 +7,10 @@
 #include <limits>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/KyStream.h"
 #include "stability/engine/Buses.h"
 #include "stability/engine/PowerSystem.h"
@@ -18,6 +22,8 @@ namespace {
 constexpr double kPivotFloor = 1e-9;
 constexpr double kFactorDeterminant = 5e-6;
 constexpr double kBackwardDeterminant = 5e-7;
+// How many buses ahead a walk over the bus objects asks for their memory.
+constexpr int kBusesAhead = 8;
 
 std::int32_t Row(const TTxBusObject* bus) { return bus != nullptr ? bus->Index - 1 : -1; }
 
@@ -28,6 +34,17 @@ void SortIfNeeded(std::vector<std::unique_ptr<T>>& items, Less less) {
   auto cmp = [&](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) { return less(*a, *b); };
   if (!std::is_sorted(items.begin(), items.end(), cmp)) std::stable_sort(items.begin(), items.end(), cmp);
 }
+
+#if defined(__SSE2__)
+// a times b, (Re, Im) in one register each: a.Re b.Re + (-(a.Im b.Im)) and a.Re b.Im + a.Im b.Re,
+// which are ComplexMul's differences and sums bit for bit.
+inline __m128d MulComplex(__m128d a, __m128d b) {
+  const __m128d negateRe = _mm_set_pd(0.0, -0.0);
+  const __m128d t1 = _mm_mul_pd(_mm_unpacklo_pd(a, a), b);
+  const __m128d t2 = _mm_mul_pd(_mm_unpackhi_pd(a, a), _mm_shuffle_pd(b, b, 1));
+  return _mm_add_pd(t1, _mm_xor_pd(t2, negateRe));
+}
+#endif
 
 std::string RefusedText(int n, const char* what) {
   return std::to_string(n) + " " + what + " name a bus that does not exist; left out";
@@ -577,24 +594,28 @@ void TTxNetwork::FormRowProducts() {
   const TComplex* v = solvedV_.data();
   TComplex* product = rowProducts_.data();
   // Each row's sum runs in its own order; two rows at a time, so that one row's additions
-  // need not wait for the one before.
+  // need not wait for the one before (the rest, and every row without the vector unit, one
+  // at a time).
   std::size_t i = 0;
+#if defined(__SSE2__)
+  auto term = [&](std::int32_t p) { return MulComplex(_mm_loadu_pd(&value[p].Re), _mm_loadu_pd(&v[column[p]].Re)); };
   for (; i + 1 < n; i += 2) {
-    TComplex s0;
-    TComplex s1;
+    __m128d s0 = _mm_setzero_pd();
+    __m128d s1 = _mm_setzero_pd();
     std::int32_t p0 = start[i];
     std::int32_t p1 = start[i + 1];
     const std::int32_t end0 = start[i + 1];
     const std::int32_t end1 = start[i + 2];
     for (; p0 < end0 && p1 < end1; ++p0, ++p1) {
-      s0 = ComplexAdd(s0, ComplexMul(value[p0], v[column[p0]]));
-      s1 = ComplexAdd(s1, ComplexMul(value[p1], v[column[p1]]));
+      s0 = _mm_add_pd(s0, term(p0));
+      s1 = _mm_add_pd(s1, term(p1));
     }
-    for (; p0 < end0; ++p0) s0 = ComplexAdd(s0, ComplexMul(value[p0], v[column[p0]]));
-    for (; p1 < end1; ++p1) s1 = ComplexAdd(s1, ComplexMul(value[p1], v[column[p1]]));
-    product[i] = s0;
-    product[i + 1] = s1;
+    for (; p0 < end0; ++p0) s0 = _mm_add_pd(s0, term(p0));
+    for (; p1 < end1; ++p1) s1 = _mm_add_pd(s1, term(p1));
+    _mm_storeu_pd(&product[i].Re, s0);
+    _mm_storeu_pd(&product[i + 1].Re, s1);
   }
+#endif
   for (; i < n; ++i) {
     TComplex s;
     for (std::int32_t p = start[i]; p < start[i + 1]; ++p) s = ComplexAdd(s, ComplexMul(value[p], v[column[p]]));
@@ -610,19 +631,37 @@ double TTxNetwork::MismatchAtSolvedVoltages(std::vector<TComplex>& mismatch, boo
   rowProductsKept_ = false;
   if (!kept) FormRowProducts();
   const TComplex* product = rowProducts_.data();
-  double m = 0.0;
+  const std::uint8_t* solved = solvedBus_.data();
+  TComplex* z = mismatch.data();
+  // A NaN compares false with everything: it would never count as the largest and the
+  // solution would read as converged. The largest of the magnitudes (none negative, none a
+  // NaN) is the same whichever order they are compared in.
+#if defined(__SSE2__)
+  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+  __m128d largest = _mm_setzero_pd();
   for (std::size_t i = 0; i < n; ++i) {
-    TComplex& z = mismatch[i];
-    if (solvedBus_[i] == 0) {
-      z = TComplex{};
+    if (solved[i] == 0) {
+      z[i] = TComplex{};
       continue;
     }
-    z = ComplexSub(z, product[i]);
-    // A NaN compares false with everything: it would never count as the largest and the
-    // solution would read as converged.
-    if (std::isnan(z.Re) || std::isnan(z.Im)) return std::numeric_limits<double>::infinity();
-    m = std::max({m, std::abs(z.Re), std::abs(z.Im)});
+    const __m128d d = _mm_sub_pd(_mm_loadu_pd(&z[i].Re), _mm_loadu_pd(&product[i].Re));
+    _mm_storeu_pd(&z[i].Re, d);
+    if (_mm_movemask_pd(_mm_cmpunord_pd(d, d)) != 0) return std::numeric_limits<double>::infinity();
+    largest = _mm_max_pd(largest, _mm_and_pd(d, magnitude));
   }
+  const double m = std::max(_mm_cvtsd_f64(largest), _mm_cvtsd_f64(_mm_unpackhi_pd(largest, largest)));
+#else
+  double m = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (solved[i] == 0) {
+      z[i] = TComplex{};
+      continue;
+    }
+    z[i] = ComplexSub(z[i], product[i]);
+    if (std::isnan(z[i].Re) || std::isnan(z[i].Im)) return std::numeric_limits<double>::infinity();
+    m = std::max({m, std::abs(z[i].Re), std::abs(z[i].Im)});
+  }
+#endif
   rowProductsKept_ = true;
   rowProductsChanges_ = valuesChanges_;
   return m;
@@ -976,8 +1015,10 @@ int TTxNetwork::NewtonSolve(const TTxTime& time, bool final) {
     const bool asGathered = gathered_ && solvedV_.size() == static_cast<std::size_t>(ps_.BusCount()) &&
                             gatheredWrites_ == TTxBusObject::VoltageWriteCount() &&
                             gatheredSwitches_ == TTxGenericObject::EnabledChangeCount();
-    for (int i = 1; i <= ps_.BusCount(); ++i) {
+    const int buses = ps_.BusCount();
+    for (int i = 1; i <= buses; ++i) {
       TTxBusObject* bus = ps_.BusByIndex(i);
+      if (i + kBusesAhead <= buses) ps_.BusByIndex(i + kBusesAhead)->PrefetchVoltage();
       const auto k = static_cast<std::size_t>(i - 1);
       if (asGathered && solvedBus_[k] == 1) {
         TComplex& kept = solvedV_[k];

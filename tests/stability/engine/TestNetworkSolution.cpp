@@ -358,11 +358,15 @@ TEST(TxNetworkSolutionTest, NewtonPolicyEdgeCases) {
     defaults.Ps().BusByNumber(4)->PutVoltage(ComplexScale(defaults.Ps().BusByNumber(4)->V, 0.95));
     EXPECT_EQ(defaults.Solve(0.0), 0);
   }
-  // A voltage gone NaN never reads as converged: its mismatch is the largest there is.
-  {
+  // A voltage gone NaN, in either part, never reads as converged: its mismatch is the
+  // largest there is.
+  for (const bool imaginary : {false, true}) {
+    SCOPED_TRACE(imaginary ? "imaginary part" : "real part");
     TEngine e(Stream(s, 1));
     ASSERT_TRUE(e.Ok);
-    e.Ps().BusByNumber(4)->PutVoltage({std::nan(""), e.Ps().BusByNumber(4)->V.Im});
+    TComplex v = e.Ps().BusByNumber(4)->V;
+    (imaginary ? v.Im : v.Re) = std::nan("");
+    e.Ps().BusByNumber(4)->PutVoltage(v);
     std::vector<TComplex> m;
     EXPECT_TRUE(std::isinf(e.Net().ComputeMismatch(m)));
     EXPECT_EQ(e.Solve(0.0), 2);
