@@ -427,6 +427,8 @@ class TTxBusFreqMeasBatch final : public TTxModelBatch {
     input_.clear();
     integrator_ = nullptr;
     lastState_ = 0;
+    firstState_ = 0;
+    inSequence_ = true;
     system_ = nullptr;
     oneSystem_ = true;
     taken_ = false;
@@ -450,6 +452,9 @@ class TTxBusFreqMeasBatch final : public TTxModelBatch {
       if (items_.empty() || system_ == nullptr) system_ = item.Bus->PowerSystem();
       if (item.Bus->PowerSystem() != system_ || system_ == nullptr) oneSystem_ = false;
     }
+    // Whether every measurement so far is flat with its state right after the one before.
+    if (items_.empty()) firstState_ = filter.State;
+    inSequence_ = inSequence_ && item.Flat && filter.State == firstState_ + static_cast<int>(items_.size());
     items_.push_back(item);
     filters_.push_back(filter);
     held_.push_back(0.0);
@@ -505,6 +510,17 @@ class TTxBusFreqMeasBatch final : public TTxModelBatch {
     const TItem* items = items_.data();
     const TFilter* filters = filters_.data();
     const double* input = input_.data();
+    if (inSequence_ && inRange) {
+      // Every state in one run: one pass over the run, an inactive measurement's derivative 0.
+      const double* xs = x + firstState_;
+      double* ds = d + firstState_;
+      for (std::size_t j = 0; j < n; ++j) {
+        const TFilter& f = filters[j];
+        const double derivative = TTxPolyIntegrationObject::FirstOrderDerivative(f.N0, f.N1, f.D0, input[j], xs[j]);
+        ds[j] = active[j] == 0 ? 0.0 : derivative;
+      }
+      return 0;
+    }
     for (std::size_t j = 0; j < n; ++j) {
       if (!items[j].Flat || !inRange) {
         if (active[j] == 0)
@@ -557,6 +573,10 @@ class TTxBusFreqMeasBatch final : public TTxModelBatch {
   std::vector<double> input_;
   TTxIntegrationObject* integrator_ = nullptr;
   int lastState_ = 0;
+  // The first measurement's state, and whether every measurement is flat with its state
+  // right after the one before.
+  int firstState_ = 0;
+  bool inSequence_ = true;
   // The one power system of the measured buses, and the counts and activity the angles
   // were last taken at.
   const TTxPowerSystem* system_ = nullptr;

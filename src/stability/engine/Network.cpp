@@ -35,17 +35,6 @@ void SortIfNeeded(std::vector<std::unique_ptr<T>>& items, Less less) {
   if (!std::is_sorted(items.begin(), items.end(), cmp)) std::stable_sort(items.begin(), items.end(), cmp);
 }
 
-#if defined(__SSE2__)
-// a times b, (Re, Im) in one register each: a.Re b.Re + (-(a.Im b.Im)) and a.Re b.Im + a.Im b.Re,
-// which are ComplexMul's differences and sums bit for bit.
-inline __m128d MulComplex(__m128d a, __m128d b) {
-  const __m128d negateRe = _mm_set_pd(0.0, -0.0);
-  const __m128d t1 = _mm_mul_pd(_mm_unpacklo_pd(a, a), b);
-  const __m128d t2 = _mm_mul_pd(_mm_unpackhi_pd(a, a), _mm_shuffle_pd(b, b, 1));
-  return _mm_add_pd(t1, _mm_xor_pd(t2, negateRe));
-}
-#endif
-
 std::string RefusedText(int n, const char* what) {
   return std::to_string(n) + " " + what + " name a bus that does not exist; left out";
 }
@@ -594,28 +583,24 @@ void TTxNetwork::FormRowProducts() {
   const TComplex* v = solvedV_.data();
   TComplex* product = rowProducts_.data();
   // Each row's sum runs in its own order; two rows at a time, so that one row's additions
-  // need not wait for the one before (the rest, and every row without the vector unit, one
-  // at a time).
+  // need not wait for the one before.
   std::size_t i = 0;
-#if defined(__SSE2__)
-  auto term = [&](std::int32_t p) { return MulComplex(_mm_loadu_pd(&value[p].Re), _mm_loadu_pd(&v[column[p]].Re)); };
   for (; i + 1 < n; i += 2) {
-    __m128d s0 = _mm_setzero_pd();
-    __m128d s1 = _mm_setzero_pd();
+    TComplex s0;
+    TComplex s1;
     std::int32_t p0 = start[i];
     std::int32_t p1 = start[i + 1];
     const std::int32_t end0 = start[i + 1];
     const std::int32_t end1 = start[i + 2];
     for (; p0 < end0 && p1 < end1; ++p0, ++p1) {
-      s0 = _mm_add_pd(s0, term(p0));
-      s1 = _mm_add_pd(s1, term(p1));
+      s0 = ComplexAdd(s0, ComplexMul(value[p0], v[column[p0]]));
+      s1 = ComplexAdd(s1, ComplexMul(value[p1], v[column[p1]]));
     }
-    for (; p0 < end0; ++p0) s0 = _mm_add_pd(s0, term(p0));
-    for (; p1 < end1; ++p1) s1 = _mm_add_pd(s1, term(p1));
-    _mm_storeu_pd(&product[i].Re, s0);
-    _mm_storeu_pd(&product[i + 1].Re, s1);
+    for (; p0 < end0; ++p0) s0 = ComplexAdd(s0, ComplexMul(value[p0], v[column[p0]]));
+    for (; p1 < end1; ++p1) s1 = ComplexAdd(s1, ComplexMul(value[p1], v[column[p1]]));
+    product[i] = s0;
+    product[i + 1] = s1;
   }
-#endif
   for (; i < n; ++i) {
     TComplex s;
     for (std::int32_t p = start[i]; p < start[i + 1]; ++p) s = ComplexAdd(s, ComplexMul(value[p], v[column[p]]));
