@@ -140,14 +140,10 @@ class TTxBusObject : public TTxGenericObject {
   TComplex StartVoltage() const;
   // The angle of V (in (-pi, pi]) as held, ahead of the reference by the pending turn.
   double Angle() const;
-  // Ask for the memory that Angle, and SetVoltage, read and write ahead of a walk's visit.
+  // Asks for the memory Angle reads and writes ahead of a walk's visit.
   void PrefetchAngle() const {
     __builtin_prefetch(&V);
     __builtin_prefetch(&angle_, 1);
-  }
-  void PrefetchVoltage() const {
-    __builtin_prefetch(&V, 1);
-    __builtin_prefetch(&VMag, 1);
   }
   // The angle of V after the pending turn, with the turns of the run added back.
   double AngleNoShift() const;

@@ -22,8 +22,6 @@ namespace {
 constexpr double kPivotFloor = 1e-9;
 constexpr double kFactorDeterminant = 5e-6;
 constexpr double kBackwardDeterminant = 5e-7;
-// How many buses ahead a walk over the bus objects asks for their memory.
-constexpr int kBusesAhead = 8;
 
 std::int32_t Row(const TTxBusObject* bus) { return bus != nullptr ? bus->Index - 1 : -1; }
 
@@ -1000,10 +998,8 @@ int TTxNetwork::NewtonSolve(const TTxTime& time, bool final) {
     const bool asGathered = gathered_ && solvedV_.size() == static_cast<std::size_t>(ps_.BusCount()) &&
                             gatheredWrites_ == TTxBusObject::VoltageWriteCount() &&
                             gatheredSwitches_ == TTxGenericObject::EnabledChangeCount();
-    const int buses = ps_.BusCount();
-    for (int i = 1; i <= buses; ++i) {
+    for (int i = 1; i <= ps_.BusCount(); ++i) {
       TTxBusObject* bus = ps_.BusByIndex(i);
-      if (i + kBusesAhead <= buses) ps_.BusByIndex(i + kBusesAhead)->PrefetchVoltage();
       const auto k = static_cast<std::size_t>(i - 1);
       if (asGathered && solvedBus_[k] == 1) {
         TComplex& kept = solvedV_[k];
