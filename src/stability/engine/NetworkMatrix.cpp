@@ -165,14 +165,15 @@ void TTxSparseLU<Ops>::ScatterSteps(std::vector<TComplex>& rhs) const {
 
 template <class Ops>
 template <class E>
-void TTxSparseLU<Ops>::ForwardOver(const E* values, TComplex* x) const {
+void TTxSparseLU<Ops>::ForwardOver(const E* values, TComplex* x, const TComplex* byRow) const {
   const std::int32_t* start = sym_.LowerStart.data();
+  const std::int32_t* order = order_.data();
   const std::int32_t* step = sym_.Lower.data();
   const E* lower = values + lowerBase_;
 #if defined(__SSE2__)
   if constexpr (std::is_same_v<Ops, TTxBlockOps>) {
     for (std::int32_t k = 0; k < n_; ++k) {
-      __m128d b = _mm_loadu_pd(&x[k].Re);
+      __m128d b = _mm_loadu_pd(byRow != nullptr ? &byRow[order[k]].Re : &x[k].Re);
       for (std::int32_t p = start[k]; p < start[k + 1]; ++p)
         b = _mm_sub_pd(b, ApplyBlock(lower[p], _mm_loadu_pd(&x[step[p]].Re)));
       _mm_storeu_pd(&x[k].Re, b);
@@ -181,7 +182,7 @@ void TTxSparseLU<Ops>::ForwardOver(const E* values, TComplex* x) const {
   }
 #endif
   for (std::int32_t k = 0; k < n_; ++k) {
-    TComplex b = x[k];
+    TComplex b = byRow != nullptr ? byRow[order[k]] : x[k];
     for (std::int32_t p = start[k]; p < start[k + 1]; ++p) {
       const TComplex d = Ops::Apply(lower[p], x[step[p]]);
       b.Re -= d.Re;
@@ -193,8 +194,9 @@ void TTxSparseLU<Ops>::ForwardOver(const E* values, TComplex* x) const {
 
 template <class Ops>
 template <class E>
-void TTxSparseLU<Ops>::BackwardOver(const E* values, TComplex* x, double zeroDeterminant) const {
+void TTxSparseLU<Ops>::BackwardOver(const E* values, TComplex* x, double zeroDeterminant, TComplex* byRow) const {
   const std::int32_t* start = sym_.UpperStart.data();
+  const std::int32_t* order = order_.data();
   const std::int32_t* step = sym_.Upper.data();
   const E* upper = values + upperBase_;
   // The pivots' inverses as the factorisation took them, unless one of them needed the
@@ -207,8 +209,9 @@ void TTxSparseLU<Ops>::BackwardOver(const E* values, TComplex* x, double zeroDet
       for (std::int32_t p = start[k]; p < start[k + 1]; ++p)
         b = _mm_sub_pd(b, ApplyBlock(upper[p], _mm_loadu_pd(&x[step[p]].Re)));
       const std::size_t s = static_cast<std::size_t>(k);
-      _mm_storeu_pd(&x[k].Re, kept ? ApplyBlock(inverse_[s], b)
-                                   : ApplyBlock(Ops::Inverse(values_[s], zeroDeterminant), b));
+      const __m128d solved = kept ? ApplyBlock(inverse_[s], b) : ApplyBlock(Ops::Inverse(values_[s], zeroDeterminant), b);
+      _mm_storeu_pd(&x[k].Re, solved);
+      if (byRow != nullptr) _mm_storeu_pd(&byRow[order[k]].Re, solved);
     }
     return;
   }
@@ -222,44 +225,51 @@ void TTxSparseLU<Ops>::BackwardOver(const E* values, TComplex* x, double zeroDet
     }
     const std::size_t s = static_cast<std::size_t>(k);
     x[k] = Ops::Apply(kept ? inverse_[s] : Ops::Inverse(values_[s], zeroDeterminant), b);
+    if (byRow != nullptr) byRow[order[k]] = x[k];
   }
 }
 
 // The packed factors are written with the inverses, so they are current exactly when those are.
 template <class Ops>
-void TTxSparseLU<Ops>::ForwardSteps(TComplex* x) const {
+void TTxSparseLU<Ops>::ForwardSteps(TComplex* x, const TComplex* byRow) const {
   if (kPacked && inverseKept_)
-    ForwardOver(packed_.data(), x);
+    ForwardOver(packed_.data(), x, byRow);
   else
-    ForwardOver(values_.data(), x);
+    ForwardOver(values_.data(), x, byRow);
 }
 
 template <class Ops>
-void TTxSparseLU<Ops>::BackwardSteps(TComplex* x, double zeroDeterminant) const {
+void TTxSparseLU<Ops>::BackwardSteps(TComplex* x, double zeroDeterminant, TComplex* byRow) const {
   if (kPacked && inverseKept_)
-    BackwardOver(packed_.data(), x, zeroDeterminant);
+    BackwardOver(packed_.data(), x, zeroDeterminant, byRow);
   else
-    BackwardOver(values_.data(), x, zeroDeterminant);
+    BackwardOver(values_.data(), x, zeroDeterminant, byRow);
 }
 
+template <class Ops>
+TComplex* TTxSparseLU<Ops>::StepArray() {
+  stepRhs_.resize(static_cast<std::size_t>(n_));
+  return stepRhs_.data();
+}
+
+// The forward substitution takes each row's right-hand side from rhs as it comes to it, and
+// the backward one writes each solved value back to rhs as it is found.
 template <class Ops>
 void TTxSparseLU<Ops>::Forward(std::vector<TComplex>& rhs) {
-  ForwardSteps(GatherSteps(rhs));
+  ForwardSteps(StepArray(), rhs.data());
   ScatterSteps(rhs);
 }
 
 template <class Ops>
 void TTxSparseLU<Ops>::Backward(std::vector<TComplex>& rhs, double zeroDeterminant) {
-  BackwardSteps(GatherSteps(rhs), zeroDeterminant);
-  ScatterSteps(rhs);
+  BackwardSteps(GatherSteps(rhs), zeroDeterminant, rhs.data());
 }
 
 template <class Ops>
 void TTxSparseLU<Ops>::Solve(std::vector<TComplex>& rhs, double zeroDeterminant) {
-  TComplex* x = GatherSteps(rhs);
-  ForwardSteps(x);
-  BackwardSteps(x, zeroDeterminant);
-  ScatterSteps(rhs);
+  TComplex* x = StepArray();
+  ForwardSteps(x, rhs.data());
+  BackwardSteps(x, zeroDeterminant, rhs.data());
 }
 
 template <class Ops>

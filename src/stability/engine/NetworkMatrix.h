@@ -141,13 +141,16 @@ class TTxSparseLU {
  private:
   bool FactorRows(double pivotFloor, double zeroDeterminant, std::vector<TComplex>* rhs);
   // The substitutions on a right-hand side in step order, over the factors as E (T, or
-  // the packed copy).
-  void ForwardSteps(TComplex* x) const;
-  void BackwardSteps(TComplex* x, double zeroDeterminant) const;
+  // the packed copy); the forward one takes each row's value from byRow (by row) when given,
+  // the backward one also writes each solved value to byRow when given.
+  void ForwardSteps(TComplex* x, const TComplex* byRow = nullptr) const;
+  void BackwardSteps(TComplex* x, double zeroDeterminant, TComplex* byRow = nullptr) const;
   template <class E>
-  void ForwardOver(const E* values, TComplex* x) const;
+  void ForwardOver(const E* values, TComplex* x, const TComplex* byRow) const;
   template <class E>
-  void BackwardOver(const E* values, TComplex* x, double zeroDeterminant) const;
+  void BackwardOver(const E* values, TComplex* x, double zeroDeterminant, TComplex* byRow) const;
+  // The step-ordered work array, at the dimension.
+  TComplex* StepArray();
   // Whether the factors have a packed copy of another type.
   static constexpr bool kPacked = !std::is_same_v<typename Ops::Packed, T>;
   // The right-hand side by row to step order in stepRhs_, and back.

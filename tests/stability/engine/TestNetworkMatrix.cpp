@@ -3,6 +3,7 @@
 // pivot of an isolated bus.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "stability/engine/NetworkMatrix.h"
@@ -174,9 +175,24 @@ TEST(TxSparseLUTest, BlockSolvesOfAdmittanceBlocksMatchTheComplexSolve) {
     const auto expected = DenseSolve(y, b);
     double scale = 0.0;
     for (const auto& z : expected) scale = std::max(scale, ComplexAbs(z));
+    std::vector<TComplex> split = b;
+    std::vector<TComplex> fused = b;
     lu.Solve(b, 5e-7);
     for (std::size_t i = 0; i < b.size(); ++i)
       EXPECT_NEAR(ComplexAbs(ComplexSub(b[i], expected[i])), 0.0, 1e-4 * scale);
+    // The substitutions one at a time, and after the factorisation's own forward one, give
+    // the whole solve's values bit for bit.
+    lu.Forward(split);
+    lu.Backward(split, 5e-7);
+    TTxBlockLU again;
+    again.Analyse(Graph(c.Buses, branches));
+    Fill(again, y, BlockOfComplex);
+    again.FactorizeForward(0.0, 5e-6, fused);
+    again.Backward(fused, 5e-7);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      EXPECT_EQ(std::memcmp(&split[i], &b[i], sizeof(TComplex)), 0) << i;
+      EXPECT_EQ(std::memcmp(&fused[i], &b[i], sizeof(TComplex)), 0) << i;
+    }
   }
 }
 
