@@ -65,7 +65,7 @@ class TQuotientGraph {
   std::int64_t* start_ = nullptr;
   std::int64_t* w_ = nullptr;  // element: flag-relative external size; scratch marks
   std::int64_t flag_ = 2;
-  std::vector<OrderingIndex> block_;
+  std::unique_ptr<OrderingIndex[]> blockStore_;
   OrderingIndex* ecount_ = nullptr;
   OrderingIndex* length_ = nullptr;
   OrderingIndex* kind_ = nullptr;
@@ -105,8 +105,8 @@ TQuotientGraph::TQuotientGraph(const TSparseGraph& graph, const std::vector<std:
   std::fill(w_, w_ + un, 1);
   // ecount, length, kind, nv, degree, group, next, prev, memberNext, memberTail, hashHead,
   // hashNext, usedHashes (n each), scratch (n + 1), head (2 (n + 1)).
-  block_.resize(13 * un + (un + 1) + 2 * (un + 1));
-  OrderingIndex* at = block_.data();
+  blockStore_ = std::make_unique_for_overwrite<OrderingIndex[]>(13 * un + (un + 1) + 2 * (un + 1));
+  OrderingIndex* at = blockStore_.get();
   auto take = [&at](std::size_t count) {
     OrderingIndex* p = at;
     at += count;
@@ -119,13 +119,14 @@ TQuotientGraph::TQuotientGraph(const TSparseGraph& graph, const std::vector<std:
   head_ = take(2 * (un + 1));
   groupHead_[0] = head_;
   groupHead_[1] = head_ + un + 1;
-  // (The block starts as zeros: ecount, degree, group and the variables' kind.)
+  // (Each array is written before it is read: the lengths, member tails and the scratch
+  // arrays by the steps that use them.)
+  std::fill(ecount_, ecount_ + un, 0);
+  std::fill(kind_, kind_ + un, Variable);
   std::fill(nv_, nv_ + un, 1);
-  std::fill(next_, next_ + un, kNone);
-  std::fill(prev_, prev_ + un, kNone);
-  std::fill(memberNext_, memberNext_ + un, kNone);
-  std::fill(hashHead_, hashHead_ + un, kNone);
-  std::fill(hashNext_, hashNext_ + un, kNone);
+  std::fill(degree_, degree_ + un, 0);
+  std::fill(group_, group_ + un, 0);
+  for (OrderingIndex* links : {next_, prev_, memberNext_, hashHead_, hashNext_}) std::fill(links, links + un, kNone);
   std::fill(head_, head_ + 2 * (un + 1), kNone);
   if (group && group->size() == un)
     for (OrderingIndex i = 0; i < n; ++i) group_[i] = (*group)[U(i)] ? 1 : 0;
@@ -512,7 +513,8 @@ TSymbolicFactor SymbolicFactorPattern(const TSparseGraph& graph, const std::vect
     marks[s] = s;
     // (The parent is the first later step of the column.)
     OrderingIndex parent = n;
-    auto add = [&](OrderingIndex t) {
+    // (Kept inline: a call for each entry of the pattern costs as much as the entry.)
+    auto add = [&](OrderingIndex t) __attribute__((always_inline)) {
       if (t > s && marks[t] != s) {
         marks[t] = s;
         cols.push_back(t);
