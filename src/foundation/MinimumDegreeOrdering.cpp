@@ -20,9 +20,8 @@ inline std::size_t U(OrderingIndex i) { return static_cast<std::size_t>(i); }
 // list of a new element is written at the end of the pool, which is grown (keeping its
 // contents) before an element is built when it could not hold the longest list possible.
 //
-// The per-node arrays are raw views into one block of 32-bit values (and one of 64-bit
-// flags): each step reads them through pointers the compiler keeps in registers, since no
-// store into them can change where they point.
+// The per-node arrays are held as raw pointers: each step reads them through pointers the
+// compiler keeps in registers, since no store into them can change where they point.
 class TQuotientGraph {
  public:
   TQuotientGraph(const TSparseGraph& graph, const std::vector<std::uint8_t>* group, bool symmetric);
@@ -61,11 +60,14 @@ class TQuotientGraph {
   OrderingIndex* pool_ = nullptr;
   std::int64_t poolUsed_ = 0;
   std::int64_t poolCapacity_ = 0;
-  std::vector<std::int64_t> starts_;  // start_ (n), then w_ (n)
+  std::unique_ptr<std::int64_t[]> startStore_, wStore_;
   std::int64_t* start_ = nullptr;
   std::int64_t* w_ = nullptr;  // element: flag-relative external size; scratch marks
   std::int64_t flag_ = 2;
-  std::unique_ptr<OrderingIndex[]> blockStore_;
+  // (Each array an allocation of its own, as large as the node count: freed, its memory
+  // serves the allocations that follow, where one block of them all would be mapped and
+  // unmapped apart from the heap.)
+  std::unique_ptr<OrderingIndex[]> arrayStore_[16];
   OrderingIndex* ecount_ = nullptr;
   OrderingIndex* length_ = nullptr;
   OrderingIndex* kind_ = nullptr;
@@ -97,20 +99,18 @@ class TQuotientGraph {
 
 TQuotientGraph::TQuotientGraph(const TSparseGraph& graph, const std::vector<std::uint8_t>* group,
                                bool symmetric)
-    : n_(graph.Nodes), starts_(2 * U(graph.Nodes)), order_(U(graph.Nodes)) {
+    : n_(graph.Nodes), order_(U(graph.Nodes)) {
   const OrderingIndex n = n_;
   const std::size_t un = U(n);
-  start_ = starts_.data();
-  w_ = start_ + un;
+  startStore_ = std::make_unique_for_overwrite<std::int64_t[]>(un);
+  wStore_ = std::make_unique_for_overwrite<std::int64_t[]>(un);
+  start_ = startStore_.get();
+  w_ = wStore_.get();
   std::fill(w_, w_ + un, 1);
-  // ecount, length, kind, nv, degree, group, next, prev, memberNext, memberTail, hashHead,
-  // hashNext, usedHashes (n each), scratch (n + 1), head (2 (n + 1)).
-  blockStore_ = std::make_unique_for_overwrite<OrderingIndex[]>(13 * un + (un + 1) + 2 * (un + 1));
-  OrderingIndex* at = blockStore_.get();
-  auto take = [&at](std::size_t count) {
-    OrderingIndex* p = at;
-    at += count;
-    return p;
+  std::size_t stored = 0;
+  auto take = [this, &stored](std::size_t count) {
+    arrayStore_[stored] = std::make_unique_for_overwrite<OrderingIndex[]>(count);
+    return arrayStore_[stored++].get();
   };
   for (OrderingIndex** view : {&ecount_, &length_, &kind_, &nv_, &degree_, &group_, &next_, &prev_, &memberNext_,
                                 &memberTail_, &hashHead_, &hashNext_, &usedHashes_})
