@@ -73,26 +73,24 @@ TSystemState::TSystemState(TPowerSystem& ownerCase, bool keepMWTransactions)
     : case_(ownerCase), keepMWTransactions_(keepMWTransactions) {
   minVoltSLoad_ = TTesSolutionOptions::getMinVoltSLoad();
   minVoltILoad_ = TTesSolutionOptions::getMinVoltILoad();
-  auto visitBus = [this](TBus* bus, std::vector<TBusState>& chain) {
-    chain.push_back({});
-    chain.back().Bus = bus;
+  // (Every record array is sized first and its records made once in place, each then
+  // given its element.)
+  auto visitBus = [this](TBus* bus, TBusState& s) {
+    s.Bus = bus;
     for (TBusLoad* load : bus->Loads()) {
-      loads_.push_back({});
-      loads_.back().Load = load;
-      loads_.back().Bus = bus;
+      TLoadState& l = loads_.emplace_back();
+      l.Load = load;
+      l.Bus = bus;
     }
     for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) {
-      shunts_.push_back({});
-      shunts_.back().Shunt = shunt;
-      shunts_.back().Bus = bus;
+      TSwitchedShuntState& w = shunts_.emplace_back();
+      w.Shunt = shunt;
+      w.Bus = bus;
     }
   };
   // The branches are taken from the case's array of its list: its size is known at once, and
   // each branch is named without reading the one before it.
   const std::vector<TTRLine*>& branches = case_.BranchesInListOrder();
-  buses_.reserve(case_.Buses().size());
-  gens_.reserve(case_.Gens().size());
-  lines_.reserve(branches.size());
   // The load and shunt records are sized by a count first, so that each is made once in
   // place rather than moved at every growth of its array.
   std::size_t loadCount = 0;
@@ -104,17 +102,17 @@ TSystemState::TSystemState(TPowerSystem& ownerCase, bool keepMWTransactions)
     }
   loads_.reserve(loadCount);
   shunts_.reserve(shuntCount);
-  removedBuses_.reserve(case_.RemovedBuses().size());
-  for (TBus* bus : case_.Buses()) visitBus(bus, buses_);
-  for (TBus* bus : case_.RemovedBuses()) visitBus(bus, removedBuses_);
-  for (TGen* gen : case_.Gens()) {
-    gens_.push_back({});
-    gens_.back().Gen = gen;
-  }
-  for (TTRLine* b : branches) {
-    lines_.push_back({});
-    lines_.back().Branch = b;
-  }
+  const std::vector<TBus*>& buses = case_.Buses();
+  const std::vector<TBus*>& removedBuses = case_.RemovedBuses();
+  const std::vector<TGen*>& gens = case_.Gens();
+  buses_.resize(buses.size());
+  removedBuses_.resize(removedBuses.size());
+  for (std::size_t k = 0; k < buses.size(); ++k) visitBus(buses[k], buses_[k]);
+  for (std::size_t k = 0; k < removedBuses.size(); ++k) visitBus(removedBuses[k], removedBuses_[k]);
+  gens_.resize(gens.size());
+  for (std::size_t k = 0; k < gens.size(); ++k) gens_[k].Gen = gens[k];
+  lines_.resize(branches.size());
+  for (std::size_t k = 0; k < lines_.size(); ++k) lines_[k].Branch = branches[k];
   for (TTRLine* b = case_.FirstRemovedBranch(1); b; b = b->NextBranch()) {
     removedLines_.push_back({});
     removedLines_.back().Branch = b;

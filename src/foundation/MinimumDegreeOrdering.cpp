@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 
 namespace ky {
 
@@ -16,160 +17,195 @@ inline std::size_t U(OrderingIndex i) { return static_cast<std::size_t>(i); }
 // a variable's list holds its adjacent elements, then its adjacent variables; an element's
 // list its variables. A variable's list never grows (each new element it joins replaces
 // an element absorbed or the pivot it was adjacent to), so it is rewritten in place; the
-// list of a new element goes to the end of the pool.
+// list of a new element is written at the end of the pool, which is grown (keeping its
+// contents) before an element is built when it could not hold the longest list possible.
+//
+// The per-node arrays are held as raw pointers: each step reads them through pointers the
+// compiler keeps in registers, since no store into them can change where they point.
 class TQuotientGraph {
  public:
   TQuotientGraph(const TSparseGraph& graph, const std::vector<std::uint8_t>* group, bool symmetric);
   std::vector<OrderingIndex> Run();
 
  private:
-  enum TKind : std::uint8_t { Variable, Element, DeadElement, Merged };
+  enum TKind : OrderingIndex { Variable, Element, DeadElement, Merged };
 
-  OrderingIndex* List(OrderingIndex i) { return pool_.data() + start_[U(i)]; }
-  OrderingIndex ElementCount(OrderingIndex i) const { return ecount_[U(i)]; }
-  OrderingIndex Length(OrderingIndex i) const { return length_[U(i)]; }
+  OrderingIndex* List(OrderingIndex i) const { return pool_ + start_[i]; }
 
   // Degree lists, one family per group.
   void Insert(OrderingIndex i, OrderingIndex degree);
   void Remove(OrderingIndex i);
   OrderingIndex SelectPivot();
 
+  // Room for Extra more entries at the pool's end.
+  void ReservePool(std::int64_t extra);
   void BuildElement(OrderingIndex me);
   void ComputeExternalSizes(OrderingIndex me);
   void UpdateDegrees(OrderingIndex me);
   void DetectSupervariables();
   void FinishDegrees(OrderingIndex me);
   void Kill(OrderingIndex e) {
-    kind_[U(e)] = DeadElement;
-    w_[U(e)] = 0;
-    length_[U(e)] = 0;
+    kind_[e] = DeadElement;
+    w_[e] = 0;
+    length_[e] = 0;
   }
 
   // Appends the members of supervariable i to the order.
-  void Emit(OrderingIndex i);
-  void AdvanceFlag(std::int64_t by) { flag_ += by; }
+  void Emit(OrderingIndex i) {
+    for (OrderingIndex m = i; m != kNone; m = memberNext_[m]) order_[orderCount_++] = m;
+  }
 
   OrderingIndex n_;
-  std::vector<OrderingIndex> pool_;
-  std::vector<std::int64_t> start_;
-  std::vector<OrderingIndex> ecount_;
-  std::vector<OrderingIndex> length_;
-  std::vector<TKind> kind_;
-  std::vector<OrderingIndex> nv_;       // supervariable size; negative while in the new element
-  std::vector<OrderingIndex> degree_;   // variable: degree bound; element: its size
-  std::vector<std::int64_t> w_; // element: flag-relative external size; scratch marks
+  std::unique_ptr<OrderingIndex[]> poolBlock_;
+  OrderingIndex* pool_ = nullptr;
+  std::int64_t poolUsed_ = 0;
+  std::int64_t poolCapacity_ = 0;
+  std::unique_ptr<std::int64_t[]> startStore_, wStore_;
+  std::int64_t* start_ = nullptr;
+  std::int64_t* w_ = nullptr;  // element: flag-relative external size; scratch marks
   std::int64_t flag_ = 2;
-  std::vector<std::uint8_t> group_;
-  std::vector<OrderingIndex> head_;  // group g, degree d at g * (n + 1) + d: first node
-  std::vector<OrderingIndex> next_, prev_;
-  std::vector<OrderingIndex> minDegree_;
-  std::vector<OrderingIndex> memberNext_, memberTail_;
-  std::vector<OrderingIndex> hashHead_, hashNext_;
-  std::vector<OrderingIndex> usedHashes_;
-  std::vector<OrderingIndex> lme_;
-  std::vector<OrderingIndex> scratch_;
+  // (Each array an allocation of its own, as large as the node count: freed, its memory
+  // serves the allocations that follow, where one block of them all would be mapped and
+  // unmapped apart from the heap.)
+  std::unique_ptr<OrderingIndex[]> arrayStore_[16];
+  OrderingIndex* ecount_ = nullptr;
+  OrderingIndex* length_ = nullptr;
+  OrderingIndex* kind_ = nullptr;
+  OrderingIndex* nv_ = nullptr;      // supervariable size; negative while in the new element
+  OrderingIndex* degree_ = nullptr;  // variable: degree bound; element: its size
+  OrderingIndex* group_ = nullptr;
+  OrderingIndex* head_ = nullptr;  // group g, degree d at g * (n + 1) + d: first node
+  OrderingIndex* groupHead_[2] = {nullptr, nullptr};  // head_ + g * (n + 1)
+  OrderingIndex* next_ = nullptr;
+  OrderingIndex* prev_ = nullptr;
+  OrderingIndex* memberNext_ = nullptr;
+  OrderingIndex* memberTail_ = nullptr;
+  OrderingIndex* hashHead_ = nullptr;
+  OrderingIndex* hashNext_ = nullptr;
+  OrderingIndex* usedHashes_ = nullptr;
+  OrderingIndex usedHashCount_ = 0;
+  OrderingIndex* scratch_ = nullptr;  // n + 1 entries
+  OrderingIndex minDegree_[2] = {0, 0};
+  // The new element's variables: its list at the pool's end.
+  std::int64_t lmeStart_ = 0;
+  OrderingIndex lmeCount_ = 0;
   OrderingIndex eliminated_ = 0;
   OrderingIndex degme_ = 0;
   OrderingIndex nvpiv_ = 0;
   OrderingIndex lemax_ = 0;
   std::vector<OrderingIndex> order_;
+  OrderingIndex orderCount_ = 0;
 };
 
 TQuotientGraph::TQuotientGraph(const TSparseGraph& graph, const std::vector<std::uint8_t>* group,
                                bool symmetric)
-    : n_(graph.Nodes),
-      start_(U(graph.Nodes), 0),
-      ecount_(U(graph.Nodes), 0),
-      length_(U(graph.Nodes), 0),
-      kind_(U(graph.Nodes), Variable),
-      nv_(U(graph.Nodes), 1),
-      degree_(U(graph.Nodes), 0),
-      w_(U(graph.Nodes), 1),
-      group_(U(graph.Nodes), 0),
-      head_(2 * (U(graph.Nodes) + 1), kNone),
-      next_(U(graph.Nodes), kNone),
-      prev_(U(graph.Nodes), kNone),
-      minDegree_(2, 0),
-      memberNext_(U(graph.Nodes), kNone),
-      memberTail_(U(graph.Nodes)),
-      hashHead_(U(graph.Nodes), kNone),
-      hashNext_(U(graph.Nodes), kNone) {
-  if (group && group->size() == U(n_))
-    for (OrderingIndex i = 0; i < n_; ++i) group_[U(i)] = (*group)[U(i)] ? 1 : 0;
+    : n_(graph.Nodes), order_(U(graph.Nodes)) {
+  const OrderingIndex n = n_;
+  const std::size_t un = U(n);
+  startStore_ = std::make_unique_for_overwrite<std::int64_t[]>(un);
+  wStore_ = std::make_unique_for_overwrite<std::int64_t[]>(un);
+  start_ = startStore_.get();
+  w_ = wStore_.get();
+  std::fill(w_, w_ + un, 1);
+  std::size_t stored = 0;
+  auto take = [this, &stored](std::size_t count) {
+    arrayStore_[stored] = std::make_unique_for_overwrite<OrderingIndex[]>(count);
+    return arrayStore_[stored++].get();
+  };
+  for (OrderingIndex** view : {&ecount_, &length_, &kind_, &nv_, &degree_, &group_, &next_, &prev_, &memberNext_,
+                                &memberTail_, &hashHead_, &hashNext_, &usedHashes_})
+    *view = take(un);
+  scratch_ = take(un + 1);
+  head_ = take(2 * (un + 1));
+  groupHead_[0] = head_;
+  groupHead_[1] = head_ + un + 1;
+  // (Each array is written before it is read: the lengths, member tails and the scratch
+  // arrays by the steps that use them.)
+  std::fill(ecount_, ecount_ + un, 0);
+  std::fill(kind_, kind_ + un, Variable);
+  std::fill(nv_, nv_ + un, 1);
+  std::fill(degree_, degree_ + un, 0);
+  std::fill(group_, group_ + un, 0);
+  for (OrderingIndex* links : {next_, prev_, memberNext_, hashHead_, hashNext_}) std::fill(links, links + un, kNone);
+  std::fill(head_, head_ + 2 * (un + 1), kNone);
+  if (group && group->size() == un)
+    for (OrderingIndex i = 0; i < n; ++i) group_[i] = (*group)[U(i)] ? 1 : 0;
   // The lists given and their transposes, merged without repeats or self entries: every
   // neighbour relation holds both ways. (A symmetric graph's transposes add nothing to its
   // lists: they are not made.)
-  const OrderingIndex n = n_;
   const OrderingIndex* adjacent = graph.Adjacent.data();
   const OrderingIndex* adjacentStart = graph.Start.data();
   std::vector<OrderingIndex> inStart;
   std::vector<OrderingIndex> in;
   if (!symmetric) {
-    inStart.assign(U(n) + 1, 0);
+    inStart.assign(un + 1, 0);
     for (OrderingIndex i = 0; i < n; ++i)
       for (OrderingIndex k = adjacentStart[i]; k < adjacentStart[i + 1]; ++k)
         if (const OrderingIndex j = adjacent[k]; j >= 0 && j < n && j != i) ++inStart[U(j) + 1];
     for (OrderingIndex i = 0; i < n; ++i) inStart[U(i) + 1] += inStart[U(i)];
-    in.resize(U(inStart[U(n)]));
-    std::vector<OrderingIndex> at(inStart.begin(), inStart.end() - 1);
+    in.resize(U(inStart[un]));
+    std::vector<OrderingIndex> at2(inStart.begin(), inStart.end() - 1);
     for (OrderingIndex i = 0; i < n; ++i)
       for (OrderingIndex k = adjacentStart[i]; k < adjacentStart[i + 1]; ++k)
-        if (const OrderingIndex j = adjacent[k]; j >= 0 && j < n && j != i) in[U(at[U(j)]++)] = i;
+        if (const OrderingIndex j = adjacent[k]; j >= 0 && j < n && j != i) in[U(at2[U(j)]++)] = i;
   }
-  // The pool's first part: the lists, written through a cursor (the pool's later growth, the
-  // new elements' lists, stays within the room reserved here).
-  pool_.reserve(std::max(graph.Adjacent.size() * 3 + U(n), graph.Adjacent.size() + in.size()));
-  pool_.resize(graph.Adjacent.size() + in.size());
-  OrderingIndex* const pool = pool_.data();
+  // The pool's first part: the lists; the room after them holds the new elements' lists.
+  const std::size_t given = graph.Adjacent.size() + in.size();
+  poolCapacity_ = static_cast<std::int64_t>(std::max(graph.Adjacent.size() * 3 + un, given) + un);
+  poolBlock_ = std::make_unique_for_overwrite<OrderingIndex[]>(static_cast<std::size_t>(poolCapacity_));
+  pool_ = poolBlock_.get();
+  OrderingIndex* const pool = pool_;
   std::size_t used = 0;
-  std::vector<OrderingIndex> mark(U(n), kNone);
-  OrderingIndex* const marks = mark.data();
-  auto add = [&](OrderingIndex i, OrderingIndex j) {
-    if (j < 0 || j >= n || j == i || marks[j] == i) return;
-    marks[j] = i;
-    pool[used++] = j;
-  };
+  // (The hash chains' links serve as the marks here: they are set to none again below.)
+  OrderingIndex* const marks = hashNext_;
   for (OrderingIndex i = 0; i < n; ++i) {
-    memberTail_[U(i)] = i;
+    memberTail_[i] = i;
     const std::size_t first = used;
-    start_[U(i)] = static_cast<std::int64_t>(first);
-    for (OrderingIndex k = adjacentStart[i]; k < adjacentStart[i + 1]; ++k) add(i, adjacent[k]);
+    start_[i] = static_cast<std::int64_t>(first);
+    for (OrderingIndex k = adjacentStart[i]; k < adjacentStart[i + 1]; ++k)
+      if (const OrderingIndex j = adjacent[k]; j >= 0 && j < n && j != i && marks[j] != i) {
+        marks[j] = i;
+        pool[used++] = j;
+      }
     if (!symmetric)
-      for (OrderingIndex k = inStart[U(i)]; k < inStart[U(i) + 1]; ++k) add(i, in[U(k)]);
-    length_[U(i)] = static_cast<OrderingIndex>(used - first);
+      for (OrderingIndex k = inStart[U(i)]; k < inStart[U(i) + 1]; ++k)
+        if (const OrderingIndex j = in[U(k)]; marks[j] != i) {
+          marks[j] = i;
+          pool[used++] = j;
+        }
+    length_[i] = static_cast<OrderingIndex>(used - first);
   }
-  pool_.resize(used);
-  for (OrderingIndex i = 0; i < n; ++i) Insert(i, length_[U(i)]);
-  order_.reserve(U(n_));
-  lme_.reserve(64);
+  std::fill(marks, marks + un, kNone);
+  poolUsed_ = static_cast<std::int64_t>(used);
+  for (OrderingIndex i = 0; i < n; ++i) Insert(i, length_[i]);
 }
 
 inline void TQuotientGraph::Insert(OrderingIndex i, OrderingIndex degree) {
-  const std::uint8_t g = group_[U(i)];
+  const OrderingIndex g = group_[i];
   degree = std::clamp<OrderingIndex>(degree, 0, n_);
-  OrderingIndex& h = head_[U(g) * (U(n_) + 1) + U(degree)];
-  next_[U(i)] = h;
-  prev_[U(i)] = kNone;
-  if (h != kNone) prev_[U(h)] = i;
+  OrderingIndex& h = groupHead_[g][degree];
+  next_[i] = h;
+  prev_[i] = kNone;
+  if (h != kNone) prev_[h] = i;
   h = i;
-  degree_[U(i)] = degree;
+  degree_[i] = degree;
   minDegree_[g] = std::min(minDegree_[g], degree);
 }
 
 inline void TQuotientGraph::Remove(OrderingIndex i) {
-  const OrderingIndex p = prev_[U(i)];
-  const OrderingIndex nx = next_[U(i)];
-  if (nx != kNone) prev_[U(nx)] = p;
+  const OrderingIndex p = prev_[i];
+  const OrderingIndex nx = next_[i];
+  if (nx != kNone) prev_[nx] = p;
   if (p != kNone)
-    next_[U(p)] = nx;
+    next_[p] = nx;
   else  // (a listed node keeps the degree it was listed under)
-    head_[U(group_[U(i)]) * (U(n_) + 1) + U(degree_[U(i)])] = nx;
-  next_[U(i)] = prev_[U(i)] = kNone;
+    groupHead_[group_[i]][degree_[i]] = nx;
+  next_[i] = prev_[i] = kNone;
 }
 
 OrderingIndex TQuotientGraph::SelectPivot() {
-  for (std::uint8_t g = 0; g < 2; ++g) {
-    const OrderingIndex* heads = head_.data() + U(g) * (U(n_) + 1);
+  for (OrderingIndex g = 0; g < 2; ++g) {
+    const OrderingIndex* heads = groupHead_[g];
     for (OrderingIndex d = minDegree_[g]; d <= n_; ++d) {
       const OrderingIndex i = heads[d];
       if (i != kNone) {
@@ -182,179 +218,225 @@ OrderingIndex TQuotientGraph::SelectPivot() {
   return kNone;
 }
 
-void TQuotientGraph::Emit(OrderingIndex i) {
-  for (OrderingIndex m = i; m != kNone; m = memberNext_[U(m)]) order_.push_back(m);
+void TQuotientGraph::ReservePool(std::int64_t extra) {
+  if (poolUsed_ + extra <= poolCapacity_) return;
+  const std::int64_t capacity = std::max(2 * poolCapacity_, poolUsed_ + extra);
+  auto grown = std::make_unique_for_overwrite<OrderingIndex[]>(static_cast<std::size_t>(capacity));
+  std::copy(pool_, pool_ + poolUsed_, grown.get());
+  poolBlock_ = std::move(grown);
+  pool_ = poolBlock_.get();
+  poolCapacity_ = capacity;
 }
 
 // The new element me: the pivot's variables and the variables of its elements, which are
 // absorbed into it.
 void TQuotientGraph::BuildElement(OrderingIndex me) {
-  lme_.clear();
-  degme_ = 0;
-  nv_[U(me)] = -nvpiv_;
-  auto take = [this](OrderingIndex j) {
-    if (kind_[U(j)] != Variable || nv_[U(j)] <= 0) return;
-    degme_ += nv_[U(j)];
-    nv_[U(j)] = -nv_[U(j)];
-    lme_.push_back(j);
+  // (Its list holds each variable not yet eliminated at most once.)
+  ReservePool(n_ - eliminated_ + 1);
+  OrderingIndex* const kind = kind_;
+  OrderingIndex* const nv = nv_;
+  OrderingIndex* const lme = pool_ + poolUsed_;
+  OrderingIndex count = 0;
+  OrderingIndex degme = 0;
+  nv[me] = -nvpiv_;
+  auto take = [&](OrderingIndex j) {
+    const OrderingIndex nvj = nv[j];
+    if (kind[j] != Variable || nvj <= 0) return;
+    degme += nvj;
+    nv[j] = -nvj;
+    lme[count++] = j;
     Remove(j);
   };
-  const OrderingIndex elements = ElementCount(me);
+  const OrderingIndex elements = ecount_[me];
   const OrderingIndex* meList = List(me);
-  const OrderingIndex meLength = Length(me);
+  const OrderingIndex meLength = length_[me];
   for (OrderingIndex k = elements; k < meLength; ++k) take(meList[k]);
   for (OrderingIndex k = 0; k < elements; ++k) {
     const OrderingIndex e = meList[k];
-    if (kind_[U(e)] != Element) continue;
+    if (kind[e] != Element) continue;
     const OrderingIndex* eList = List(e);
-    const OrderingIndex eLength = Length(e);
+    const OrderingIndex eLength = length_[e];
     for (OrderingIndex q = 0; q < eLength; ++q) take(eList[q]);
     Kill(e);
   }
-  kind_[U(me)] = Element;
-  start_[U(me)] = static_cast<std::int64_t>(pool_.size());
-  pool_.insert(pool_.end(), lme_.begin(), lme_.end());
-  ecount_[U(me)] = 0;
-  length_[U(me)] = static_cast<OrderingIndex>(lme_.size());
-  degree_[U(me)] = degme_;
+  kind[me] = Element;
+  start_[me] = poolUsed_;
+  lmeStart_ = poolUsed_;
+  lmeCount_ = count;
+  poolUsed_ += count;
+  ecount_[me] = 0;
+  length_[me] = count;
+  degree_[me] = degme;
+  degme_ = degme;
 }
 
 // For every element e next to the new element: w[e] - flag = |Le \ Lme| (by supervariable
 // sizes).
 void TQuotientGraph::ComputeExternalSizes(OrderingIndex me) {
-  for (const OrderingIndex i : lme_) {
-    const OrderingIndex nvi = -nv_[U(i)];
-    const std::int64_t wnvi = flag_ - nvi;
+  const OrderingIndex* const lme = pool_ + lmeStart_;
+  const OrderingIndex* const kind = kind_;
+  const OrderingIndex* const degree = degree_;
+  std::int64_t* const w = w_;
+  const std::int64_t flag = flag_;
+  for (OrderingIndex q = 0; q < lmeCount_; ++q) {
+    const OrderingIndex i = lme[q];
+    const OrderingIndex nvi = -nv_[i];
+    const std::int64_t wnvi = flag - nvi;
     const OrderingIndex* list = List(i);
-    const OrderingIndex elements = ElementCount(i);
+    const OrderingIndex elements = ecount_[i];
     for (OrderingIndex k = 0; k < elements; ++k) {
       const OrderingIndex e = list[k];
-      if (e == me || kind_[U(e)] != Element) continue;
-      std::int64_t& we = w_[U(e)];
-      if (we >= flag_)
+      if (e == me || kind[e] != Element) continue;
+      std::int64_t& we = w[e];
+      if (we >= flag)
         we -= nvi;
       else if (we != 0)
-        we = degree_[U(e)] + wnvi;
+        we = degree[e] + wnvi;
     }
   }
 }
 
 void TQuotientGraph::UpdateDegrees(OrderingIndex me) {
-  const std::uint8_t meGroup = group_[U(me)];
-  for (const OrderingIndex i : lme_) {
-    if (nv_[U(i)] >= 0) continue;
+  const OrderingIndex meGroup = group_[me];
+  OrderingIndex* const kind = kind_;
+  OrderingIndex* const nv = nv_;
+  OrderingIndex* const scratch = scratch_;
+  const std::int64_t* const w = w_;
+  const std::int64_t flag = flag_;
+  for (OrderingIndex q = 0; q < lmeCount_; ++q) {
+    const OrderingIndex i = pool_[lmeStart_ + q];
+    if (nv[i] >= 0) continue;
     OrderingIndex deg = 0;
     std::int64_t hash = 0;
     // The new list: the new element, the elements kept, the variables kept.
-    scratch_.clear();
-    scratch_.push_back(me);
+    OrderingIndex size = 0;
+    scratch[size++] = me;
     OrderingIndex* list = List(i);
-    const OrderingIndex oldElements = ElementCount(i);
-    const OrderingIndex oldLength = Length(i);
+    const OrderingIndex oldElements = ecount_[i];
+    const OrderingIndex oldLength = length_[i];
     for (OrderingIndex k = 0; k < oldElements; ++k) {
       const OrderingIndex e = list[k];
-      if (e == me || kind_[U(e)] != Element) continue;
-      const std::int64_t dext = w_[U(e)] - flag_;
+      if (e == me || kind[e] != Element) continue;
+      const std::int64_t dext = w[e] - flag;
       if (dext > 0) {
         deg += static_cast<OrderingIndex>(dext);
-        scratch_.push_back(e);
+        scratch[size++] = e;
         hash += e;
       } else {
         Kill(e);  // every variable of e lies in the new element: e is absorbed into it
       }
     }
-    const auto elements = static_cast<OrderingIndex>(scratch_.size());
+    const OrderingIndex elements = size;
     for (OrderingIndex k = oldElements; k < oldLength; ++k) {
       const OrderingIndex j = list[k];
-      if (kind_[U(j)] != Variable) continue;
-      const OrderingIndex nvj = nv_[U(j)];
+      if (kind[j] != Variable) continue;
+      const OrderingIndex nvj = nv[j];
       if (nvj > 0) {  // a variable of the new element is reached through it now
         deg += nvj;
-        scratch_.push_back(j);
+        scratch[size++] = j;
         hash += j;
       }
     }
-    if (static_cast<OrderingIndex>(scratch_.size()) > oldLength) {
+    if (size > oldLength) {
       // (Cannot happen: the new element always replaces an entry. Kept safe all the same.)
-      start_[U(i)] = static_cast<std::int64_t>(pool_.size());
-      pool_.insert(pool_.end(), scratch_.begin(), scratch_.end());
-    } else {
-      std::copy(scratch_.begin(), scratch_.end(), list);
+      ReservePool(size);
+      start_[i] = poolUsed_;
+      poolUsed_ += size;
+      list = List(i);
     }
-    ecount_[U(i)] = elements;
-    length_[U(i)] = static_cast<OrderingIndex>(scratch_.size());
-    if (elements == 1 && Length(i) == 1 && group_[U(i)] == meGroup) {
+    std::copy(scratch, scratch + size, list);
+    ecount_[i] = elements;
+    length_[i] = size;
+    if (elements == 1 && size == 1 && group_[i] == meGroup) {
       // Nothing but the new element is left: i is eliminated with the pivot.
-      const OrderingIndex nvi = -nv_[U(i)];
+      const OrderingIndex nvi = -nv[i];
       degme_ -= nvi;
       nvpiv_ += nvi;
       eliminated_ += nvi;
-      nv_[U(i)] = 0;
-      kind_[U(i)] = Merged;
-      length_[U(i)] = 0;
+      nv[i] = 0;
+      kind[i] = Merged;
+      length_[i] = 0;
       Emit(i);
       continue;
     }
-    degree_[U(i)] = std::min(degree_[U(i)], deg);
-    const auto bucket = static_cast<OrderingIndex>(hash % n_);
-    if (hashHead_[U(bucket)] == kNone) usedHashes_.push_back(bucket);
-    hashNext_[U(i)] = hashHead_[U(bucket)];
-    hashHead_[U(bucket)] = i;
+    degree_[i] = std::min(degree_[i], deg);
+    // (The same bucket by a 32-bit division while the sum fits one.)
+    const auto bucket = static_cast<OrderingIndex>(
+        hash <= 0xffffffffLL ? static_cast<std::uint32_t>(hash) % static_cast<std::uint32_t>(n_) : hash % n_);
+    if (hashHead_[bucket] == kNone) usedHashes_[usedHashCount_++] = bucket;
+    hashNext_[i] = hashHead_[bucket];
+    hashHead_[bucket] = i;
   }
-  degree_[U(me)] = degme_;
+  degree_[me] = degme_;
   lemax_ = std::max(lemax_, degme_);
-  AdvanceFlag(static_cast<std::int64_t>(lemax_) + 1);
+  flag_ += static_cast<std::int64_t>(lemax_) + 1;
 }
 
 // Variables of the new element with identical lists are merged into one supervariable.
 void TQuotientGraph::DetectSupervariables() {
+  OrderingIndex* const kind = kind_;
+  OrderingIndex* const nv = nv_;
+  OrderingIndex* const hashNext = hashNext_;
+  const OrderingIndex* const group = group_;
+  std::int64_t* const w = w_;
   // (A bucket's chain is walked once and the bucket emptied after it; a node's link is set
   // whenever it joins a chain, so links need no clearing.)
-  for (const OrderingIndex bucket : usedHashes_) {
-    const OrderingIndex chain = hashHead_[U(bucket)];
-    hashHead_[U(bucket)] = kNone;
-    for (OrderingIndex i = chain; i != kNone; i = hashNext_[U(i)]) {
-      if (nv_[U(i)] >= 0 || kind_[U(i)] != Variable) continue;
+  for (OrderingIndex b = 0; b < usedHashCount_; ++b) {
+    const OrderingIndex bucket = usedHashes_[b];
+    const OrderingIndex chain = hashHead_[bucket];
+    hashHead_[bucket] = kNone;
+    for (OrderingIndex i = chain; i != kNone; i = hashNext[i]) {
+      if (nv[i] >= 0 || kind[i] != Variable) continue;
       bool marked = false;
-      for (OrderingIndex j = hashNext_[U(i)]; j != kNone; j = hashNext_[U(j)]) {
-        if (nv_[U(j)] >= 0 || kind_[U(j)] != Variable || group_[U(j)] != group_[U(i)]) continue;
-        if (Length(i) != Length(j) || ElementCount(i) != ElementCount(j)) continue;
+      const OrderingIndex* const iList = List(i);
+      const OrderingIndex iLength = length_[i];
+      for (OrderingIndex j = hashNext[i]; j != kNone; j = hashNext[j]) {
+        if (nv[j] >= 0 || kind[j] != Variable || group[j] != group[i]) continue;
+        if (iLength != length_[j] || ecount_[i] != ecount_[j]) continue;
+        const std::int64_t flag = flag_;
         if (!marked) {
-          for (OrderingIndex k = 0; k < Length(i); ++k) w_[U(List(i)[k])] = flag_;
+          for (OrderingIndex k = 0; k < iLength; ++k) w[iList[k]] = flag;
           marked = true;
         }
+        const OrderingIndex* const jList = List(j);
         bool same = true;
-        for (OrderingIndex k = 0; k < Length(j) && same; ++k) same = w_[U(List(j)[k])] == flag_;
+        for (OrderingIndex k = 0; k < iLength && same; ++k) same = w[jList[k]] == flag;
         if (!same) continue;
         // j joins i.
-        nv_[U(i)] += nv_[U(j)];
-        nv_[U(j)] = 0;
-        kind_[U(j)] = Merged;
-        length_[U(j)] = 0;
-        degree_[U(i)] = std::min(degree_[U(i)], degree_[U(j)]);
-        memberNext_[U(memberTail_[U(i)])] = j;
-        memberTail_[U(i)] = memberTail_[U(j)];
+        nv[i] += nv[j];
+        nv[j] = 0;
+        kind[j] = Merged;
+        length_[j] = 0;
+        degree_[i] = std::min(degree_[i], degree_[j]);
+        memberNext_[memberTail_[i]] = j;
+        memberTail_[i] = memberTail_[j];
       }
-      if (marked) AdvanceFlag(1);
+      if (marked) ++flag_;
     }
   }
-  usedHashes_.clear();
+  usedHashCount_ = 0;
 }
 
 void TQuotientGraph::FinishDegrees(OrderingIndex me) {
   OrderingIndex kept = 0;
-  OrderingIndex* list = List(me);
-  for (const OrderingIndex i : lme_) {
-    if (kind_[U(i)] != Variable || nv_[U(i)] >= 0) continue;
-    const OrderingIndex nvi = -nv_[U(i)];
-    nv_[U(i)] = nvi;
-    const OrderingIndex deg = std::min(degree_[U(i)] + degme_ - nvi, n_ - eliminated_ - nvi);
+  // (The list is the new element's own: kept entries move towards its front.)
+  OrderingIndex* const list = pool_ + lmeStart_;
+  const OrderingIndex* const kind = kind_;
+  OrderingIndex* const nv = nv_;
+  const OrderingIndex left = n_ - eliminated_;
+  const OrderingIndex degme = degme_;
+  for (OrderingIndex q = 0; q < lmeCount_; ++q) {
+    const OrderingIndex i = list[q];
+    if (kind[i] != Variable || nv[i] >= 0) continue;
+    const OrderingIndex nvi = -nv[i];
+    nv[i] = nvi;
+    const OrderingIndex deg = std::min(degree_[i] + degme - nvi, left - nvi);
     Insert(i, std::max<OrderingIndex>(deg, 0));
     list[kept++] = i;
   }
-  length_[U(me)] = kept;
-  nv_[U(me)] = nvpiv_;
-  degree_[U(me)] = degme_;
+  length_[me] = kept;
+  nv[me] = nvpiv_;
+  degree_[me] = degme;
   if (kept == 0) Kill(me);
 }
 
@@ -363,7 +445,7 @@ std::vector<OrderingIndex> TQuotientGraph::Run() {
     const OrderingIndex me = SelectPivot();
     if (me == kNone) break;
     Remove(me);
-    nvpiv_ = nv_[U(me)];
+    nvpiv_ = nv_[me];
     eliminated_ += nvpiv_;
     Emit(me);
     BuildElement(me);
@@ -372,6 +454,7 @@ std::vector<OrderingIndex> TQuotientGraph::Run() {
     DetectSupervariables();
     FinishDegrees(me);
   }
+  order_.resize(U(orderCount_));
   return std::move(order_);
 }
 
@@ -430,7 +513,8 @@ TSymbolicFactor SymbolicFactorPattern(const TSparseGraph& graph, const std::vect
     marks[s] = s;
     // (The parent is the first later step of the column.)
     OrderingIndex parent = n;
-    auto add = [&](OrderingIndex t) {
+    // (Kept inline: a call for each entry of the pattern costs as much as the entry.)
+    auto add = [&](OrderingIndex t) __attribute__((always_inline)) {
       if (t > s && marks[t] != s) {
         marks[t] = s;
         cols.push_back(t);
