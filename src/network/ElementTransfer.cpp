@@ -84,9 +84,9 @@ void TTRLine::MoveToBus(TKyObject* origin, TKyObject* destination, int /*option*
   if (!ps || !target) return;
   TBus* newFrom = GetTerminalIndex(origin) > 0 ? fromBus_ : target;
   TBus* newTo = GetTerminalIndex(origin) > 0 ? target : toBus_;
-  std::string circuit = circuit_;
+  std::string circuit = GetCircuit();
   if (!threeWindingXF_) {
-    const std::string key = UpperTrim(circuit_);
+    const std::string key = UpperTrim(GetCircuit());
     for (const TConnection& connection : newFrom->Connections()) {
       const TTRLine* branch = connection.GetBranch();
       if (branch && branch != this && connection.FarBus == newTo &&

@@ -203,7 +203,7 @@ void TTRLine::AssignData(const TKyObject& source) {
   SetStatus(src->GetStatusByte());
   SetStateFlag(KyBranchStateStatusSwitched, src->GetStateFlag(KyBranchStateStatusSwitched));
   SetStateFlag(KyBranchStateBypassSwitched, src->GetStateFlag(KyBranchStateBypassSwitched));
-  SetCircuit(src->circuit_);
+  SetCircuit(src->GetCircuit());
   meteredAtFrom_ = src->meteredAtFrom_;
   SetR(src->r_);
   SetX(src->x_);
@@ -285,11 +285,36 @@ TBus* TTRLine::GetOtherBus(const TBus* bus) const {
   return nullptr;
 }
 
+namespace {
+
+// The circuit strings branches share: a slot for the empty text, one for each single byte and
+// one for each pair, made when first asked for.
+constexpr std::size_t kSharedCircuitSlots = 1 + 256 + 256 * 256;
+std::atomic<const std::string*> tSharedCircuits[kSharedCircuitSlots];
+
+std::size_t SharedCircuitSlot(std::string_view circuit) {
+  const auto byte = [circuit](std::size_t k) { return static_cast<std::size_t>(static_cast<unsigned char>(circuit[k])); };
+  if (circuit.empty()) return 0;
+  if (circuit.size() == 1) return 1 + byte(0);
+  return 257 + byte(0) * 256 + byte(1);
+}
+
+}  // namespace
+
+const std::string& TTRLine::SharedCircuit(std::string_view circuit) {
+  std::atomic<const std::string*>& slot = tSharedCircuits[SharedCircuitSlot(circuit.substr(0, 2))];
+  if (const std::string* text = slot.load(std::memory_order_acquire)) return *text;
+  auto made = std::make_unique<const std::string>(circuit.substr(0, 2));
+  const std::string* found = nullptr;
+  if (slot.compare_exchange_strong(found, made.get(), std::memory_order_acq_rel)) return *made.release();
+  return *found;
+}
+
 void TTRLine::SetCircuit(std::string_view circuit) {
-  std::string cut(circuit.substr(0, 2));
-  if (cut == circuit_) return;
+  const std::string_view cut = circuit.substr(0, 2);
+  if (cut == *circuit_) return;
   NoteConnectionKeyChanging();
-  circuit_ = std::move(cut);
+  circuit_ = &SharedCircuit(cut);
   // The ties of the areas and zones stand in the order of their elements' keys.
   MarkGroupLinksStale(fromBus_, toBus_);
 }
@@ -364,7 +389,7 @@ std::pair<const TBus*, const TBus*> TTRLine::DisplayTerminals() const {
 
 std::string TTRLine::whoAmI(int style, int width) const {
   const auto [from, to] = DisplayTerminals();
-  const std::string ckt = " CKT " + TrimCopy(circuit_);
+  const std::string ckt = " CKT " + TrimCopy(GetCircuit());
   if (width >= 0) return TRLineBusText(from, style, width) + "  TO  " + TRLineBusText(to, style, width) + ckt;
   return TRLineBusText(to, style, width) + " FROM " + TRLineBusText(from, style, width) + ckt;
 }
@@ -372,7 +397,7 @@ std::string TTRLine::whoAmI(int style, int width) const {
 std::string TTRLine::whoAmIDirected(bool fromEnd, int style, int width) const {
   if (!fromEnd) return whoAmI(style, 0);
   const auto [from, to] = DisplayTerminals();
-  const std::string ckt = " CKT " + TrimCopy(circuit_);
+  const std::string ckt = " CKT " + TrimCopy(GetCircuit());
   if (width < 0) return TRLineBusText(to, style, width) + " TO " + TRLineBusText(from, style, width) + ckt;
   return TRLineBusText(from, style, width) + "  FROM  " + TRLineBusText(to, style, width) + ckt;
 }
@@ -452,24 +477,24 @@ std::string TTRLine::GetDescription(bool byName) const {
     text += " from " + IntToStrWidth(fromBus_ ? fromBus_->GetBusNum() : 0, 5) + " to " +
             IntToStrWidth(toBus_ ? toBus_->GetBusNum() : 0, 5);
   }
-  return text + " ckt. " + circuit_;
+  return text + " ckt. " + GetCircuit();
 }
 
 std::string TTRLine::GetShortKeyText(bool byName) const {
   if (byName) {
     const std::string from = fromBus_ ? fromBus_->GetName().substr(0, 8) : std::string();
     const std::string to = toBus_ ? toBus_->GetName().substr(0, 8) : std::string();
-    return "'" + from + "' '" + to + "' " + circuit_;
+    return "'" + from + "' '" + to + "' " + GetCircuit();
   }
   return IntToStrWidth(fromBus_ ? fromBus_->GetBusNum() : 0, 5) + "  " +
-         IntToStrWidth(toBus_ ? toBus_->GetBusNum() : 0, 5) + " " + circuit_;
+         IntToStrWidth(toBus_ ? toBus_->GetBusNum() : 0, 5) + " " + GetCircuit();
 }
 
 double TTRLine::GetNumericKey() const {
   const double from = fromBus_ ? fromBus_->GetBusNum() : 0;
   const double to = toBus_ ? toBus_->GetBusNum() : 0;
-  const double c1 = circuit_.size() > 0 ? static_cast<unsigned char>(circuit_[0]) : 0;
-  const double c2 = circuit_.size() > 1 ? static_cast<unsigned char>(circuit_[1]) : 0;
+  const double c1 = GetCircuit().size() > 0 ? static_cast<unsigned char>(GetCircuit()[0]) : 0;
+  const double c2 = GetCircuit().size() > 1 ? static_cast<unsigned char>(GetCircuit()[1]) : 0;
   return std::sqrt(from + 250000.0 * to + 62500000000.0 * (c1 + 256.0 * c2));
 }
 
@@ -479,11 +504,11 @@ TTRLine* TTRLine::FindInCase(TPowerSystem* otherCase) const {
   TBus* to = otherCase->GetBusByNumber(toBus_->GetBusNum());
   if (!from || !to) return nullptr;
   // The branch in the same direction with the same circuit.
-  const std::string key = UpperTrim(circuit_);
+  const std::string key = UpperTrim(GetCircuit());
   for (const TConnection& c : from->Connections()) {
     auto* branch = dynamic_cast<TTRLine*>(c.Element);
     if (branch && branch->fromBus_ == from && branch->toBus_ == to &&
-        UpperTrim(branch->circuit_) == key)
+        UpperTrim(branch->GetCircuit()) == key)
       return branch;
   }
   return nullptr;
@@ -501,7 +526,7 @@ std::string TwoBusLabelKeyText(const TBus* fromBus, const TBus* toBus, std::stri
 }
 
 std::string TTRLine::GetLabelKeyText() const {
-  return TwoBusLabelKeyText(fromBus_, toBus_, circuit_);
+  return TwoBusLabelKeyText(fromBus_, toBus_, GetCircuit());
 }
 
 int TTRLine::CompareTo(const TKyObject& other) const {
@@ -519,7 +544,7 @@ int TTRLine::CompareTo(const TKyObject& other) const {
   const auto b = numbers(*o);
   if (a.first != b.first) return a.first < b.first ? -1 : 1;
   if (a.second != b.second) return a.second < b.second ? -1 : 1;
-  const int c = circuit_.compare(o->circuit_);
+  const int c = GetCircuit().compare(o->GetCircuit());
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
@@ -896,10 +921,10 @@ bool TTRLine::MoveToConsolidatedBuses(bool keep, int ends) {
   }
   if (keep && !Rare().CircuitSaved) {
     TBranchRareValues& kept = EditRare();
-    kept.SavedCircuit = circuit_;
+    kept.SavedCircuit = GetCircuit();
     kept.CircuitSaved = true;
   }
-  if (FindConnectedBranch(fromBus_, toBus_, circuit_))
+  if (FindConnectedBranch(fromBus_, toBus_, GetCircuit()))
     SetCircuit(UniqueCircuitID(fromBus_, toBus_));
   if (fromBus_) fromBus_->AddConnection(0, toBus_, this);
   if (toBus_ && toBus_ != fromBus_) toBus_->AddConnection(0, fromBus_, this);
@@ -919,7 +944,7 @@ bool TTRLine::RestoreSavedBuses(int ends) {
   if (rare_ && rare_->CircuitSaved && !rare_->SavedFromBus && !rare_->SavedToBus) {
     // The kept circuit is taken before the record may go.
     const std::string savedCircuit = rare_->SavedCircuit;
-    renamed = savedCircuit != circuit_;
+    renamed = savedCircuit != GetCircuit();
     if (moved || renamed) {
       // Leave the lists before the circuit changes: they are ordered by circuit.
       if (fromBus_) fromBus_->RemoveConnection(this);

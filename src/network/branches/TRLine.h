@@ -327,7 +327,7 @@ class TTRLine : public TKyBranchDataObject {
   void NoteConnectionKeyChanging() const;
   // The other terminal; null when Bus is no terminal.
   TBus* GetOtherBus(const TBus* bus) const;
-  const std::string& GetCircuit() const { return circuit_; }
+  const std::string& GetCircuit() const { return *circuit_; }
   // Keeps at most the first two characters.
   void SetCircuit(std::string_view circuit);
   // Exchanges the two terminals (nothing else; as a terminal set, it moves EndsStamp on).
@@ -1186,7 +1186,10 @@ class TTRLine : public TKyBranchDataObject {
   }
   TBus* fromBus_ = nullptr;
   TBus* toBus_ = nullptr;
-  std::string circuit_;
+  // The circuit: the one string of its text that every branch of that circuit shares (a
+  // circuit keeps at most two bytes, so there are few), kept for the life of the process.
+  static const std::string& SharedCircuit(std::string_view circuit);
+  const std::string* circuit_ = &SharedCircuit({});
   std::unique_ptr<TBranchRareValues> rare_;
   std::unique_ptr<TBranchRareMembers> rareMembers_;
   static const TBranchRareMembers& NoRareMembers() {

@@ -814,7 +814,7 @@ bool TTRLine::GetFieldTextOwn(std::uint16_t ft, int location, std::uint8_t width
                               std::uint8_t decimals, std::string& text) const {
   const int mode = GetModelMode();
   switch (ft) {
-    case LineCircuit: text = BlankPadRight(circuit_, width); return true;
+    case LineCircuit: text = BlankPadRight(GetCircuit(), width); return true;
     case LineStatus: {
       std::string reason;
       const int m = EffectiveMode(mode);

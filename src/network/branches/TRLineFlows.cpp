@@ -616,7 +616,7 @@ std::string TTRLine::GetFlowReportLine(int mode, bool atFromEnd, double& p, doub
   const double mva = std::sqrt(p * p + q * q);
   std::string text = " TO " + IntToStrWidth(other->GetBusNum(), 6) + " " +
                      LeftJustifyText(other->GetName(), 12) + " " +
-                     LeftJustifyText(circuit_, 2) + FormatRealWithDecimals(8, 2, p * base);
+                     LeftJustifyText(GetCircuit(), 2) + FormatRealWithDecimals(8, 2, p * base);
   if (!mwOnly)
     text += FormatRealWithDecimals(8, 2, q * base) + FormatRealWithDecimals(8, 1, mva * base);
   const double rating = GetRatingMVA(LimitGroupRatingIndex(*this));

@@ -663,12 +663,12 @@ bool TTRLine::SaveToStream(TKyStream& stream, int v, std::string* errorText) con
   const bool writeEndShunts = v < kVersionTapByte || (hasShunts && v < kVersionLineShuntRecords) ||
                               (xf && v < kVersionMagnetizing) || length_ != 0;
   const bool tapDefault = tap_ == 1.0F && phase_ == 0.0F && !xf;
-  const std::string circuitText = CircuitFileText(circuit_);
+  const std::string circuitText = CircuitFileText(GetCircuit());
 
   std::uint8_t a = 0;
   std::uint8_t b = 0;
   if (v >= kVersionFlagsAB) {
-    SetFlag(a, kA_Circuit, IsDefaultCircuit(circuit_));
+    SetFlag(a, kA_Circuit, IsDefaultCircuit(GetCircuit()));
     SetFlag(a, kA_RatingC, ratings_[2] == 0);
     SetFlag(a, kA_LimitGroup, limitGroup_ == 1);
     SetFlag(a, kA_SpareWord, true);
@@ -908,7 +908,7 @@ bool TTRLine::SaveToStream(TKyStream& stream, int v, std::string* errorText) con
 // Keys
 
 bool TTRLine::WriteKeyToStream(TKyStream& stream, std::string* errorText) const {
-  const std::string circuit = Utf8ToWindows1252(circuit_);
+  const std::string circuit = Utf8ToWindows1252(GetCircuit());
   const std::int32_t fromNum = fromBus_ ? fromBus_->GetBusNum() : 0;
   const std::int32_t toNum = toBus_ ? toBus_->GetBusNum() : 0;
   const bool ok = stream.WriteValue(fromNum) && stream.WriteValue(toNum) &&

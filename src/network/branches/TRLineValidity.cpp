@@ -202,7 +202,7 @@ bool TTRLine::LineXfmrToggleAllowed() const {
   if (xfData_ && xfType_ != KyXFTypeFixed) return false;
   if (tap_ != 1.0F || phase_ != 0.0F || threeWindingXF_) return false;
   if (fromBus_ && toBus_ && fromBus_->GetNomVolt() != toBus_->GetNomVolt()) {
-    const std::string ckt = UpperTrim(circuit_);
+    const std::string ckt = UpperTrim(GetCircuit());
     return ckt == UpperTrim(TEquivOptions::getEquivLineID()) || ckt == "EQ";
   }
   return true;

@@ -275,12 +275,11 @@ TBus::TBus(TPowerSystem* ownerCase, const std::string& name, std::int32_t number
   voltPU_ = voltPU;
   angleRad_ = angleDeg * kPi / 180.0;
   CalcRectVoltage();
-  SetName(name);
+  busName_ = NameFrom(name);
   areaNum_ = areaNum;
   zoneNum_ = zoneNum;
   MarkGroupLinksStale();
   busNomVolt_ = nomKV;
-  busLongName_ = BusDefaultLongName(busName_, busNomVolt_);
   g_ = g;
   b_ = b;
   SetNewlyEnergized(false);
@@ -428,7 +427,7 @@ bool TBus::WriteRecord(TKyStream& stream, int version, std::string* errorText) c
     w.Put(static_cast<std::int16_t>(areaNum_));
     w.Put(static_cast<std::int16_t>(zoneNum_));
   }
-  if (version >= KyBusVersionLongName && !w.PutText16(busLongName_))
+  if (version >= KyBusVersionLongName && !w.PutText16(GetLongName()))
     return refuse("its long name is longer than 65535 bytes");
   if (version >= KyBusVersionDoubleVoltage) {
     w.Put(voltPU_);
@@ -563,7 +562,8 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
     if (!r.Get(length, "name") || !r.GetBytes(chars, 8, "name")) return false;
     name = Windows1252ToUtf8(std::string(chars, std::min<std::size_t>(length, 8)));
   }
-  SetName(name);
+  // (The long name is read below.)
+  busName_ = NameFrom(name);
 
   std::uint8_t x = 0;
   std::uint8_t y = 0;
@@ -592,9 +592,11 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
   }
   MarkGroupLinksStale();
   if (version >= KyBusVersionLongName) {
-    if (!r.GetText16(busLongName_, "long name")) return false;
+    std::string longName;
+    if (!r.GetText16(longName, "long name")) return false;
+    SetLongName(longName);
   } else {
-    busLongName_ = BusDefaultLongName(busName_, busNomVolt_);
+    longName_.reset();
   }
   if (version >= KyBusVersionDoubleVoltage) {
     if (!r.GetState(voltPU_, "voltage") || !r.GetState(angleRad_, "voltage")) return false;
@@ -856,7 +858,7 @@ void TBus::AssignData(const TKyObject& source) {
   busF_ = s->busF_;
   busName_ = s->busName_;
   SetExternal(s->IsExternal());
-  busLongName_ = s->busLongName_;
+  longName_ = s->longName_ ? std::make_unique<std::string>(*s->longName_) : nullptr;
   geography_ = s->geography_ ? std::make_unique<TBusGeography>(*s->geography_) : nullptr;
   ownerNum_ = s->ownerNum_;
   SetSkipLoadToShunt(s->GetSkipLoadToShunt());
@@ -899,9 +901,22 @@ void TBus::AssignData(const TKyObject& source) {
 // ---------------------------------------------------------------------------------------
 // Keys and texts
 
+std::string TBus::NameFrom(const std::string& name) const {
+  std::string trimmed = TrimBlank(name);
+  return trimmed.empty() ? std::to_string(busNum_) : trimmed;
+}
+
 void TBus::SetName(const std::string& name) {
-  const std::string trimmed = TrimBlank(name);
-  busName_ = trimmed.empty() ? std::to_string(busNum_) : trimmed;
+  std::string next = NameFrom(name);
+  if (next != busName_) KeepLongName();
+  busName_ = std::move(next);
+}
+
+void TBus::SetLongName(const std::string& name) {
+  if (name == BusDefaultLongName(busName_, busNomVolt_))
+    longName_.reset();
+  else
+    longName_ = std::make_unique<std::string>(name);
 }
 
 namespace {

@@ -383,10 +383,13 @@ class TBus : public TPSElement {
   const std::string& GetName() const { return busName_; }
   // An all-blank name makes the number the name.
   void SetName(const std::string& name);
-  const std::string& GetLongName() const { return busLongName_; }
-  void SetLongName(const std::string& name) { busLongName_ = name; }
+  // The long name: the default of the name and the nominal kV (BusDefaultLongName) unless
+  // another was given.
+  std::string GetLongName() const { return longName_ ? *longName_ : BusDefaultLongName(busName_, busNomVolt_); }
+  void SetLongName(const std::string& name);
   float GetNomVolt() const { return busNomVolt_; }
   void SetNomVolt(float kv) {
+    if (kv != busNomVolt_) KeepLongName();
     busNomVolt_ = kv;
     nomVoltGiven_ = true;
   }
@@ -1659,7 +1662,14 @@ class TBus : public TPSElement {
   std::int16_t ownerNum_ = 1;
   std::int16_t limitGroup_ = 1;
   std::string busName_;
-  std::string busLongName_;
+  // The long name when it is not the default of the name and the nominal kV (most buses keep
+  // none); before either changes, KeepLongName keeps the one the bus had.
+  std::unique_ptr<std::string> longName_;
+  void KeepLongName() {
+    if (!longName_) longName_ = std::make_unique<std::string>(BusDefaultLongName(busName_, busNomVolt_));
+  }
+  // The name SetName gives (an all-blank name: the number).
+  std::string NameFrom(const std::string& name) const;
   float busNomVolt_ = 0;
   std::int32_t areaNum_ = 0;
   std::int32_t zoneNum_ = 0;

@@ -596,7 +596,7 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
       }
       return text({});
     case BusLongName:
-      return text(busLongName_);
+      return text(GetLongName());
     case BusNomVolt:
       return number(busNomVolt_);
     case AreaNum:
@@ -1521,7 +1521,7 @@ bool TBus::PutFieldEntry(std::uint16_t fieldType, const std::string& value,
       return true;
     }
     case BusLongName:
-      busLongName_ = value;
+      SetLongName(value);
       modified();
       return true;
     case BusNomVolt: {
@@ -1530,6 +1530,7 @@ bool TBus::PutFieldEntry(std::uint16_t fieldType, const std::string& value,
         NoteKyValueRefusal("a nominal voltage is greater than 0 kV");
         return false;
       }
+      if (static_cast<float>(*v) != busNomVolt_) KeepLongName();
       busNomVolt_ = static_cast<float>(*v);
       modified();
       return true;

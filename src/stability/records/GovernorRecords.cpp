@@ -1233,8 +1233,8 @@ class TTSGovernorClass : public TTSModelClass {
   // A model of a sheet: the sheet and the description made from it are made when the type is
   // first read.
   TTSGovernorClass(TKyObjectClassSpec spec, TGovSheet (*makeSheet)(), TTSModelInfo (*makeInfo)(const TGovSheet&),
-                   TFamily family)
-      : TTSModelClass(std::move(spec),
+                   TFamily family, const char* modelType)
+      : TTSModelClass(std::move(spec), "Governor", modelType,
                       [this, makeSheet, makeInfo] {
                         sheet_ = makeSheet();
                         return makeInfo(*sheet_);
@@ -1497,10 +1497,11 @@ std::string TTSGovernorSheetRecord::GEDYD_SetMissingParameterDefault(int geIndex
   return SetMissingDefaultFromTable(*this, sheet->Missing, geIndex);
 }
 
-#define KY_TS_GOVERNOR_DESCRIPTOR(Cls, Parent, Sheet, Family)                                          \
+// Type is the model type of the sheet (answered before the sheet is made).
+#define KY_TS_GOVERNOR_DESCRIPTOR(Cls, Parent, Sheet, Family, Type)                                    \
   const TTSModelClass& Cls::StaticClass() {                                                            \
     static const TTSGovernorClass cls(TKyObjectClassSpec{#Cls, &Parent::StaticClass(), {}, {}, {}},      \
-                                      +[] { return TGovSheet(Sheet); }, &GovernorInfo<Cls>, Family);    \
+                                      +[] { return TGovSheet(Sheet); }, &GovernorInfo<Cls>, Family, Type); \
     return cls;                                                                                        \
   }                                                                                                    \
   const TKyObjectClass& Cls::Class() const { return StaticClass(); }
@@ -1554,54 +1555,54 @@ KY_TS_GOVERNOR_BPA_BASE(TBPAGATBGovernor, TBPATBGovernor)
 
 #undef KY_TS_GOVERNOR_BPA_BASE
 
-KY_TS_GOVERNOR_DESCRIPTOR(TCRCMGVGovernor, TTSGenericGovernor, CRCMGVSheet(), TFamily::Plain)
-KY_TS_GOVERNOR_DESCRIPTOR(TDEGOVGovernor, TTSGenericGovernor, DEGOVSheet(), TFamily::Plain)
-KY_TS_GOVERNOR_DESCRIPTOR(TDEGOV1Governor, TTSGenericGovernor, DEGOV1Sheet(), TFamily::Plain)
-KY_TS_GOVERNOR_DESCRIPTOR(TIEEEG1Governor, TTSGenericGovernor, IEEEG1Sheet(), TFamily::Plain)
-KY_TS_GOVERNOR_DESCRIPTOR(TIEESGOGovernor, TTSGenericGovernor, IEESGOSheet(), TFamily::Plain)
-KY_TS_GOVERNOR_DESCRIPTOR(TTGOV1Governor, TTSGenericGovernor, TGOV1Sheet(), TFamily::Plain)
-KY_TS_GOVERNOR_DESCRIPTOR(TTGOV2Governor, TTSGenericGovernor, TGOV2Sheet(), TFamily::Plain)
-KY_TS_GOVERNOR_DESCRIPTOR(TTGOV3Governor, TTSGenericGovernor, TGOV3Sheet(), TFamily::Plain)
-KY_TS_GOVERNOR_DESCRIPTOR(TTGOV5Governor, TTSGenericGovernor, TGOV5Sheet(), TFamily::Plain)
-KY_TS_GOVERNOR_DESCRIPTOR(TSHAF25Governor, TTSGenericGovernor, SHAF25Sheet(), TFamily::Plain)
-KY_TS_GOVERNOR_DESCRIPTOR(TW2301Governor, TTSGenericGovernor, W2301Sheet(), TFamily::Plain)
-KY_TS_GOVERNOR_DESCRIPTOR(TGASTGovernor, TGASTGenericGovernor, GASTSheet(), TFamily::GasTurbine)
-KY_TS_GOVERNOR_DESCRIPTOR(TGAST2AGovernor, TGASTGenericGovernor, GAST2ASheet(), TFamily::GasTurbine)
-KY_TS_GOVERNOR_DESCRIPTOR(TGASTWDGovernor, TGASTGenericGovernor, GASTWDSheet(), TFamily::GasTurbine)
-KY_TS_GOVERNOR_DESCRIPTOR(TGGOV1Governor, TTSGenericGovernor, GGOV1Sheet(), TFamily::Plain)
-KY_TS_GOVERNOR_DESCRIPTOR(TGGOV2Governor, TGGOV1Governor, GGOV2Sheet(), TFamily::Plain)
-KY_TS_GOVERNOR_DESCRIPTOR(TGGOV3Governor, TGGOV1Governor, GGOV3Sheet(), TFamily::Plain)
-KY_TS_GOVERNOR_DESCRIPTOR(TWndtgeGovernor, TTSGenericWindGovernor, WNDTGESheet(), TFamily::Wind)
-KY_TS_GOVERNOR_DESCRIPTOR(TWndtrbGovernor, TTSGenericWindGovernor, WNDTRBSheet(), TFamily::Wind)
-KY_TS_GOVERNOR_DESCRIPTOR(THYGOVGovernor, TGenericHydroGovernor, HYGOVSheet(), TFamily::Hydro)
-KY_TS_GOVERNOR_DESCRIPTOR(THYGOV2Governor, TGenericHydroGovernor, HYGOV2Sheet(), TFamily::Hydro)
-KY_TS_GOVERNOR_DESCRIPTOR(THYG3Governor, TGenericHydroGovernor, HYG3Sheet(), TFamily::Hydro)
-KY_TS_GOVERNOR_DESCRIPTOR(THYGOV4Governor, TGenericHydroGovernor, HYGOV4Sheet(), TFamily::Hydro)
-KY_TS_GOVERNOR_DESCRIPTOR(THYST1Governor, TGenericHydroGovernor, HYST1Sheet(), TFamily::Hydro)
-KY_TS_GOVERNOR_DESCRIPTOR(TIEEEG2Governor, TTSGenericGovernor, IEEEG2Sheet(), TFamily::Plain)
-KY_TS_GOVERNOR_DESCRIPTOR(TIEEEG3Governor, TTSGenericGovernor, IEEEG3Sheet(), TFamily::Plain)
-KY_TS_GOVERNOR_DESCRIPTOR(TIEEEG3_GE_Governor, TTSGenericGovernor, IEEEG3GESheet(), TFamily::Plain)
-KY_TS_GOVERNOR_DESCRIPTOR(TPIDGOVGovernor, TGenericHydroGovernor, PIDGOVSheet(), TFamily::Hydro)
-KY_TS_GOVERNOR_DESCRIPTOR(TWPIDHYGovernor, TGenericHydroGovernor, WPIDHYSheet(), TFamily::Hydro)
-KY_TS_GOVERNOR_DESCRIPTOR(TWEHGOVGovernor, TGenericHydroGovernor, WEHGOVSheet(), TFamily::Hydro)
-KY_TS_GOVERNOR_DESCRIPTOR(TWESGOVGovernor, TGenericHydroGovernor, WESGOVSheet(), TFamily::Hydro)
-KY_TS_GOVERNOR_DESCRIPTOR(TGPWSCCGovernor, TGenericWSCCGovernor, WSCCHydroSheet(true), TFamily::WSCC)
-KY_TS_GOVERNOR_DESCRIPTOR(TG2WSCCGovernor, TGenericWSCCGovernor, WSCCHydroSheet(false), TFamily::WSCC)
-KY_TS_GOVERNOR_DESCRIPTOR(TWSIEG1Governor, TTSGenericWindGovernor, WSIEG1Sheet(), TFamily::Wind)
-KY_TS_GOVERNOR_DESCRIPTOR(TURGS3TGovernor, TTSGenericGovernor, URGS3TSheet(false), TFamily::Plain)
-KY_TS_GOVERNOR_DESCRIPTOR(TGASTGEGovernor, TURGS3TGovernor, URGS3TSheet(true), TFamily::Plain)
-KY_TS_GOVERNOR_DESCRIPTOR(TWSHYDDGovernor, TGenericHydroGovernor, WSHydroSheet(false), TFamily::Hydro)
-KY_TS_GOVERNOR_DESCRIPTOR(TWSHYGPGovernor, TGenericHydroGovernor, WSHydroSheet(true), TFamily::Hydro)
-KY_TS_GOVERNOR_DESCRIPTOR(TBPAGGovernor, TBPAGenericGovernor, BPAGGSheet(), TFamily::BPA)
-KY_TS_GOVERNOR_DESCRIPTOR(TBPAHGovernor, TBPAGenericGovernor, BPAGHSheet(), TFamily::BPA)
-KY_TS_GOVERNOR_DESCRIPTOR(TBPAGWTWGovernor, TBPAGenericGTGovernor, BPAGWTWSheet(), TFamily::BPA)
-KY_TS_GOVERNOR_DESCRIPTOR(TBPAGSTAGovernor, TBPAGSGenericGovernor, BPAGSTASheet(), TFamily::BPA)
-KY_TS_GOVERNOR_DESCRIPTOR(TBPAGSTBGovernor, TBPAGSGenericGovernor, BPAGSTBSheet(), TFamily::BPA)
-KY_TS_GOVERNOR_DESCRIPTOR(TBPAGSTCGovernor, TBPAGSGenericGovernor, BPAGSTCSheet(), TFamily::BPA)
-KY_TS_GOVERNOR_DESCRIPTOR(TBPAGLTBGovernor, TBPATBGovernor, BPAGLTBSheet(), TFamily::BPA)
-KY_TS_GOVERNOR_DESCRIPTOR(TBPAGJGATBGovernor, TBPAGATBGovernor, BPAGJGATBSheet(), TFamily::BPA)
-KY_TS_GOVERNOR_DESCRIPTOR(TBPAGKGATBGovernor, TBPAGATBGovernor, BPAGKGATBSheet(), TFamily::BPA)
-KY_TS_GOVERNOR_DESCRIPTOR(TBPAGIGATBGovernor, TBPAGATBGovernor, BPAGIGATBSheet(), TFamily::BPA)
+KY_TS_GOVERNOR_DESCRIPTOR(TCRCMGVGovernor, TTSGenericGovernor, CRCMGVSheet(), TFamily::Plain, "CRCMGV")
+KY_TS_GOVERNOR_DESCRIPTOR(TDEGOVGovernor, TTSGenericGovernor, DEGOVSheet(), TFamily::Plain, "DEGOV")
+KY_TS_GOVERNOR_DESCRIPTOR(TDEGOV1Governor, TTSGenericGovernor, DEGOV1Sheet(), TFamily::Plain, "DEGOV1")
+KY_TS_GOVERNOR_DESCRIPTOR(TIEEEG1Governor, TTSGenericGovernor, IEEEG1Sheet(), TFamily::Plain, "IEEEG1")
+KY_TS_GOVERNOR_DESCRIPTOR(TIEESGOGovernor, TTSGenericGovernor, IEESGOSheet(), TFamily::Plain, "IEESGO")
+KY_TS_GOVERNOR_DESCRIPTOR(TTGOV1Governor, TTSGenericGovernor, TGOV1Sheet(), TFamily::Plain, "TGOV1")
+KY_TS_GOVERNOR_DESCRIPTOR(TTGOV2Governor, TTSGenericGovernor, TGOV2Sheet(), TFamily::Plain, "TGOV2")
+KY_TS_GOVERNOR_DESCRIPTOR(TTGOV3Governor, TTSGenericGovernor, TGOV3Sheet(), TFamily::Plain, "TGOV3")
+KY_TS_GOVERNOR_DESCRIPTOR(TTGOV5Governor, TTSGenericGovernor, TGOV5Sheet(), TFamily::Plain, "TGOV5")
+KY_TS_GOVERNOR_DESCRIPTOR(TSHAF25Governor, TTSGenericGovernor, SHAF25Sheet(), TFamily::Plain, "SHAF25")
+KY_TS_GOVERNOR_DESCRIPTOR(TW2301Governor, TTSGenericGovernor, W2301Sheet(), TFamily::Plain, "W2301")
+KY_TS_GOVERNOR_DESCRIPTOR(TGASTGovernor, TGASTGenericGovernor, GASTSheet(), TFamily::GasTurbine, "GAST_PTI")
+KY_TS_GOVERNOR_DESCRIPTOR(TGAST2AGovernor, TGASTGenericGovernor, GAST2ASheet(), TFamily::GasTurbine, "GAST2A")
+KY_TS_GOVERNOR_DESCRIPTOR(TGASTWDGovernor, TGASTGenericGovernor, GASTWDSheet(), TFamily::GasTurbine, "GASTWD")
+KY_TS_GOVERNOR_DESCRIPTOR(TGGOV1Governor, TTSGenericGovernor, GGOV1Sheet(), TFamily::Plain, "GGOV1")
+KY_TS_GOVERNOR_DESCRIPTOR(TGGOV2Governor, TGGOV1Governor, GGOV2Sheet(), TFamily::Plain, "GGOV2")
+KY_TS_GOVERNOR_DESCRIPTOR(TGGOV3Governor, TGGOV1Governor, GGOV3Sheet(), TFamily::Plain, "GGOV3")
+KY_TS_GOVERNOR_DESCRIPTOR(TWndtgeGovernor, TTSGenericWindGovernor, WNDTGESheet(), TFamily::Wind, "WNDTGE")
+KY_TS_GOVERNOR_DESCRIPTOR(TWndtrbGovernor, TTSGenericWindGovernor, WNDTRBSheet(), TFamily::Wind, "WNDTRB")
+KY_TS_GOVERNOR_DESCRIPTOR(THYGOVGovernor, TGenericHydroGovernor, HYGOVSheet(), TFamily::Hydro, "HYGOV")
+KY_TS_GOVERNOR_DESCRIPTOR(THYGOV2Governor, TGenericHydroGovernor, HYGOV2Sheet(), TFamily::Hydro, "HYGOV2")
+KY_TS_GOVERNOR_DESCRIPTOR(THYG3Governor, TGenericHydroGovernor, HYG3Sheet(), TFamily::Hydro, "HYG3")
+KY_TS_GOVERNOR_DESCRIPTOR(THYGOV4Governor, TGenericHydroGovernor, HYGOV4Sheet(), TFamily::Hydro, "HYGOV4")
+KY_TS_GOVERNOR_DESCRIPTOR(THYST1Governor, TGenericHydroGovernor, HYST1Sheet(), TFamily::Hydro, "HYST1")
+KY_TS_GOVERNOR_DESCRIPTOR(TIEEEG2Governor, TTSGenericGovernor, IEEEG2Sheet(), TFamily::Plain, "IEEEG2")
+KY_TS_GOVERNOR_DESCRIPTOR(TIEEEG3Governor, TTSGenericGovernor, IEEEG3Sheet(), TFamily::Plain, "IEEEG3_PTI")
+KY_TS_GOVERNOR_DESCRIPTOR(TIEEEG3_GE_Governor, TTSGenericGovernor, IEEEG3GESheet(), TFamily::Plain, "IEEEG3_GE")
+KY_TS_GOVERNOR_DESCRIPTOR(TPIDGOVGovernor, TGenericHydroGovernor, PIDGOVSheet(), TFamily::Hydro, "PIDGOV")
+KY_TS_GOVERNOR_DESCRIPTOR(TWPIDHYGovernor, TGenericHydroGovernor, WPIDHYSheet(), TFamily::Hydro, "WPIDHY")
+KY_TS_GOVERNOR_DESCRIPTOR(TWEHGOVGovernor, TGenericHydroGovernor, WEHGOVSheet(), TFamily::Hydro, "WEHGOV")
+KY_TS_GOVERNOR_DESCRIPTOR(TWESGOVGovernor, TGenericHydroGovernor, WESGOVSheet(), TFamily::Hydro, "WESGOV")
+KY_TS_GOVERNOR_DESCRIPTOR(TGPWSCCGovernor, TGenericWSCCGovernor, WSCCHydroSheet(true), TFamily::WSCC, "GPWSCC")
+KY_TS_GOVERNOR_DESCRIPTOR(TG2WSCCGovernor, TGenericWSCCGovernor, WSCCHydroSheet(false), TFamily::WSCC, "G2WSCC")
+KY_TS_GOVERNOR_DESCRIPTOR(TWSIEG1Governor, TTSGenericWindGovernor, WSIEG1Sheet(), TFamily::Wind, "WSIEG1")
+KY_TS_GOVERNOR_DESCRIPTOR(TURGS3TGovernor, TTSGenericGovernor, URGS3TSheet(false), TFamily::Plain, "URGS3T")
+KY_TS_GOVERNOR_DESCRIPTOR(TGASTGEGovernor, TURGS3TGovernor, URGS3TSheet(true), TFamily::Plain, "GAST_GE")
+KY_TS_GOVERNOR_DESCRIPTOR(TWSHYDDGovernor, TGenericHydroGovernor, WSHydroSheet(false), TFamily::Hydro, "WSHYDD")
+KY_TS_GOVERNOR_DESCRIPTOR(TWSHYGPGovernor, TGenericHydroGovernor, WSHydroSheet(true), TFamily::Hydro, "WSHYGP")
+KY_TS_GOVERNOR_DESCRIPTOR(TBPAGGovernor, TBPAGenericGovernor, BPAGGSheet(), TFamily::BPA, "BPA_GG")
+KY_TS_GOVERNOR_DESCRIPTOR(TBPAHGovernor, TBPAGenericGovernor, BPAGHSheet(), TFamily::BPA, "BPA_GH")
+KY_TS_GOVERNOR_DESCRIPTOR(TBPAGWTWGovernor, TBPAGenericGTGovernor, BPAGWTWSheet(), TFamily::BPA, "BPA_GWTW")
+KY_TS_GOVERNOR_DESCRIPTOR(TBPAGSTAGovernor, TBPAGSGenericGovernor, BPAGSTASheet(), TFamily::BPA, "BPA_GSTA")
+KY_TS_GOVERNOR_DESCRIPTOR(TBPAGSTBGovernor, TBPAGSGenericGovernor, BPAGSTBSheet(), TFamily::BPA, "BPA_GSTB")
+KY_TS_GOVERNOR_DESCRIPTOR(TBPAGSTCGovernor, TBPAGSGenericGovernor, BPAGSTCSheet(), TFamily::BPA, "BPA_GSTC")
+KY_TS_GOVERNOR_DESCRIPTOR(TBPAGLTBGovernor, TBPATBGovernor, BPAGLTBSheet(), TFamily::BPA, "BPA_GLTB")
+KY_TS_GOVERNOR_DESCRIPTOR(TBPAGJGATBGovernor, TBPAGATBGovernor, BPAGJGATBSheet(), TFamily::BPA, "BPA_GJGATB")
+KY_TS_GOVERNOR_DESCRIPTOR(TBPAGKGATBGovernor, TBPAGATBGovernor, BPAGKGATBSheet(), TFamily::BPA, "BPA_GKGATB")
+KY_TS_GOVERNOR_DESCRIPTOR(TBPAGIGATBGovernor, TBPAGATBGovernor, BPAGIGATBSheet(), TFamily::BPA, "BPA_GIGATB")
 
 #undef KY_TS_GOVERNOR_DESCRIPTOR
 

@@ -106,6 +106,14 @@ TTSModelClass::TTSModelClass(TKyObjectClassSpec spec, TTSModelInfo info)
 TTSModelClass::TTSModelClass(TKyObjectClassSpec spec, std::function<TTSModelInfo()> makeInfo)
     : TKyObjectClass(std::move(spec)), makeInfo_(std::move(makeInfo)), infoMade_(false) {}
 
+TTSModelClass::TTSModelClass(TKyObjectClassSpec spec, std::string kindName, std::string modelType,
+                             std::function<TTSModelInfo()> makeInfo)
+    : TKyObjectClass(std::move(spec)),
+      makeInfo_(std::move(makeInfo)),
+      infoMade_(false),
+      givenKind_(std::move(kindName)),
+      givenType_(std::move(modelType)) {}
+
 void TTSModelClass::MakeInfo() const {
   // One mutex for every type (a description may read another's): each is made once, and
   // only its first read waits.
@@ -122,8 +130,8 @@ const std::string& TTSModelClass::ModelTypeInGEorPTI() const {
 }
 
 std::string TTSModelClass::KindAndTypeText() const {
-  if (Info().KindName.empty()) return Info().ModelType;
-  return Info().KindName + ": " + Info().ModelType;
+  if (ModelKindName().empty()) return ModelType();
+  return ModelKindName() + ": " + ModelType();
 }
 
 bool TTSModelClass::ModelSupport(int kind) const {
@@ -273,19 +281,19 @@ std::unique_ptr<TTSGenericObject> TTSModelClass::Create(TPowerSystem* system, bo
 
 std::string TTSModelClass::objectName() const {
   std::string name;
-  for (char c : Info().KindName)
+  for (char c : ModelKindName())
     if (c != ' ') name += c;
   name += '_';
-  name += Info().ModelType;
+  name += ModelType();
   return name;
 }
 
 std::u16string TTSModelClass::objectNamePretty() const {
-  return UTF8ToWide(Info().KindName + ": " + Info().ModelType);
+  return UTF8ToWide(ModelKindName() + ": " + ModelType());
 }
 
 std::u16string TTSModelClass::objectPathPretty() const {
-  return UTF8ToWide("Transient Stability\\" + Info().KindName);
+  return UTF8ToWide("Transient Stability\\" + ModelKindName());
 }
 
 std::vector<TKyFieldAddress> TTSModelClass::GetPrimaryKeyFields() const {

@@ -164,15 +164,19 @@ class TTSModelClass : public TKyObjectClass {
   // A type whose description is made when it is first read (a model's parameter table is
   // not made for a run that never reads it); every answer is the same as if made here.
   TTSModelClass(TKyObjectClassSpec spec, std::function<TTSModelInfo()> makeInfo);
+  // The same with the kind name and the model type given beside it, so that the names a type
+  // is found and sorted by (objectName) are answered without making its description.
+  TTSModelClass(TKyObjectClassSpec spec, std::string kindName, std::string modelType,
+                std::function<TTSModelInfo()> makeInfo);
   const TTSModelInfo& Info() const {
     if (!infoMade_.load(std::memory_order_acquire)) MakeInfo();
     return info_;
   }
 
   // ---- Identity and support ----
-  const std::string& ModelType() const { return Info().ModelType; }
+  const std::string& ModelType() const { return givenType_.empty() ? Info().ModelType : givenType_; }
   const std::string& ModelTypeInGEorPTI() const;
-  const std::string& ModelKindName() const { return Info().KindName; }
+  const std::string& ModelKindName() const { return givenType_.empty() ? Info().KindName : givenKind_; }
   // "Machine Model: GENROU" (no ": " without a kind).
   std::string KindAndTypeText() const;
   int KyModelID() const { return Info().ModelId; }
@@ -274,6 +278,9 @@ class TTSModelClass : public TKyObjectClass {
   mutable TTSModelInfo info_;
   mutable std::function<TTSModelInfo()> makeInfo_;
   mutable std::atomic<bool> infoMade_{true};
+  // The names given with a description made on first read (empty: the description's).
+  std::string givenKind_;
+  std::string givenType_;
 };
 
 // ---- The record ----

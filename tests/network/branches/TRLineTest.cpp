@@ -189,6 +189,31 @@ TEST_F(TRLineTest, SetIsTransformerFalseLeavesALineWithTapOne) {
   EXPECT_EQ(b->GetStoredDeviceType(), KyBranchDeviceTransformer);
 }
 
+// Branches of the same circuit text share one string: each still answers its own text, cut
+// to two bytes, whatever its bytes, and a change of one leaves the others as they were.
+TEST_F(TRLineTest, CircuitTextsOfEveryLengthAndByteStayEachBranchsOwn) {
+  const struct {
+    std::string given, kept;
+  } cases[] = {{"", ""},           {"1", "1"},           {" 1", " 1"},       {"A2", "A2"},
+               {"ABC", "AB"},      {"\xC3\x85x", "\xC3\x85"}, {"\xFF\xFF", "\xFF\xFF"}, {std::string("\0", 1), std::string("\0", 1)},
+               {"\x80", "\x80"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.given));
+    auto first = Scratch(1.0, KyXFTypeFixed);
+    auto second = Scratch(1.0, KyXFTypeFixed);
+    first->SetCircuit(c.given);
+    second->SetCircuit(c.given);
+    EXPECT_EQ(first->GetCircuit(), c.kept);
+    EXPECT_EQ(second->GetCircuit(), c.kept);
+    second->SetCircuit("Z9");
+    EXPECT_EQ(first->GetCircuit(), c.kept);
+    EXPECT_EQ(second->GetCircuit(), "Z9");
+    first->AssignData(*second);
+    EXPECT_EQ(first->GetCircuit(), "Z9");
+  }
+  EXPECT_EQ(Scratch(1.0, KyXFTypeFixed)->GetCircuit(), "1");
+}
+
 TEST_F(TRLineTest, AssignCopiesDataButNotTerminalsOrRegulatedBus) {
   auto src = Scratch(1.05, KyXFTypeLTC);
   src->XFData()->SetRegBus(Bus(2));

@@ -12,6 +12,7 @@
 
 #include "case/OPFSystem.h"
 #include "foundation/KyStream.h"
+#include "network/buses/BusFieldTypes.h"
 #include "network/buses/BusLoad.h"
 #include "network/ElementUnitHelpers.h"
 #include "network/groups/Substation.h"
@@ -467,6 +468,45 @@ TEST(BusTextTest, ConstructionDefaults) {
   EXPECT_EQ(blank.GetBusE(), 0.0);
   blank.SetVoltageEntered(true);  // refused while the magnitude is 0
   EXPECT_FALSE(blank.GetVoltageEntered());
+}
+
+// A bus that keeps no long name of its own answers the default of its name and kV; every
+// writer of the name or the kV keeps the long name the bus had, as a long name made when the
+// bus was made would stay.
+TEST(BusTextTest, LongNameStaysThroughEveryWriterOfTheNameAndTheKV) {
+  struct Case {
+    const char* writer;
+    void (*write)(TBus&);
+  } cases[] = {
+      {"SetName", [](TBus& b) { b.SetName("Beta"); }},
+      {"SetNomVolt", [](TBus& b) { b.SetNomVolt(230.0F); }},
+      {"BusName field", [](TBus& b) { EXPECT_TRUE(b.PutData(2, "Beta")); }},
+      {"BusNomVolt field", [](TBus& b) { EXPECT_TRUE(b.PutData(busfield::BusNomVolt, "230")); }},
+      {"AssignData", [](TBus& b) {
+         const TBus other(nullptr, "Beta", 7, 1, 1, KyBusTypeLoad, 1.0, 0.0, 230.0F, 0, 0);
+         b.AssignData(other);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.writer);
+    TBus plain(nullptr, "Alpha", 1012, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0);
+    c.write(plain);
+    if (std::string(c.writer) == "AssignData") {
+      EXPECT_EQ(plain.GetLongName(), "Beta 230");  // the source's, which it kept as its default
+    } else {
+      EXPECT_EQ(plain.GetLongName(), "Alpha 138");
+    }
+    // A long name given as the default of the name and kV of the moment is kept as well.
+    TBus given(nullptr, "Alpha", 1012, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0);
+    EXPECT_TRUE(given.PutData(busfield::BusLongName, "Alpha 138"));
+    c.write(given);
+    EXPECT_EQ(given.GetLongName(), std::string(c.writer) == "AssignData" ? "Beta 230" : "Alpha 138");
+    TBus own(nullptr, "Alpha", 1012, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0);
+    own.SetLongName("Alpha long");
+    c.write(own);
+    EXPECT_EQ(own.GetLongName(), std::string(c.writer) == "AssignData" ? "Beta 230" : "Alpha long");
+    EXPECT_EQ(own.SGGetField(busfield::BusLongName, 0, 0, 0), own.GetLongName());
+  }
 }
 
 TEST(BusTextTest, WhoAmIStyles) {
