@@ -299,6 +299,13 @@ void TTxIntegrationObject::ComputeOutputDerivatives(bool applyLimits) {
   if (carriedValid_) carriedStates_.assign(States.Data(), States.Data() + stateCount_);
 }
 
+void TTxIntegrationObject::ForgetOutputPass() {
+  hasOutputDerivatives_ = false;
+  outputDerivatives_.Clear();
+  carriedValid_ = false;
+  limitViolations_.clear();
+}
+
 void TTxIntegrationObject::CarryDerivatives(int error) {
   carriedValid_ = false;
   if (modelsWithoutMemory_ < 0) {
