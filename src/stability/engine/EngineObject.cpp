@@ -207,8 +207,8 @@ double TTxDynamicModelObject::ClampedValue(const char* name, double value, doubl
   return v;
 }
 
-double TTxDynamicModelObject::LimitValueWithStatus(std::uint8_t& status, const char* name, double value,
-                                                   double lower, double upper) {
+double TTxDynamicModelObject::ClampedValueWithStatus(std::uint8_t& status, const char* name, double value,
+                                                     double lower, double upper) {
   status = 0;
   if (integrator_ == nullptr || integrator_->IgnoreLimits) return value;
   const double v = ClampWithStatus(status, value, lower, upper);

@@ -150,7 +150,15 @@ class TTxDynamicModelObject : public TTxGenericObject {
   double LimitValue(const std::string& name, double value, double lower, double upper) {
     return LimitValue(name.c_str(), value, lower, upper);
   }
-  double LimitValueWithStatus(std::uint8_t& status, const char* name, double value, double lower, double upper);
+  // The same with the clamping's kind in status (1 at or above upper, 2 at or below lower, else
+  // 0); a value strictly inside is answered inline (every limited state, every stage).
+  double LimitValueWithStatus(std::uint8_t& status, const char* name, double value, double lower, double upper) {
+    if (integrator_ != nullptr && !integrator_->IgnoreLimits && value < upper && value > lower) {
+      status = 0;
+      return value;
+    }
+    return ClampedValueWithStatus(status, name, value, lower, upper);
+  }
   double LimitValueWithStatus(std::uint8_t& status, const std::string& name, double value, double lower,
                               double upper) {
     return LimitValueWithStatus(status, name.c_str(), value, lower, upper);
@@ -165,6 +173,7 @@ class TTxDynamicModelObject : public TTxGenericObject {
  protected:
   // LimitValue's work for a value outside its limits.
   double ClampedValue(const char* name, double value, double lower, double upper);
+  double ClampedValueWithStatus(std::uint8_t& status, const char* name, double value, double lower, double upper);
 
   TTxIntegrationObject* integrator_ = nullptr;
   int first_ = 0;

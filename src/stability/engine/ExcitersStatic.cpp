@@ -200,8 +200,15 @@ wire fb ev - "VF"
     if (IsAlgebraic(0)) SetState(0, Ka * ll_.BlockOutput());
   }
   void ModelDerivatives(TKyDVector& dx) override {
-    PutDerivative(dx, 0, FieldVoltageDerivative());
-    PutDerivative(dx, 1, SensedVoltageDerivative());
+    const double efd = FieldVoltageDerivative();
+    const double vc = SensedVoltageDerivative();
+    if (double* d = DerivativeBlock(dx, 2)) {
+      d[0] = efd;
+      d[1] = vc;
+    } else {
+      PutDerivative(dx, 0, efd);
+      PutDerivative(dx, 1, vc);
+    }
     ll_.WriteDerivatives(dx);
     fb_.WriteDerivatives(dx);
   }

@@ -122,13 +122,9 @@ void TTxDynamicGenObject::BindSecondDevice(std::int32_t busNumber, const std::st
     }
 }
 
-void TTxDynamicGenObject::SetState(int k, double value) {
-  if (integrator_ != nullptr && first_ > 0 && first_ + k <= last_) integrator_->SetState(first_ + k, value);
-}
+void TTxDynamicGenObject::SetStateChecked(int k, double value) { integrator_->SetState(first_ + k, value); }
 
-void TTxDynamicGenObject::PutDerivative(TKyDVector& dx, int k, double value) const {
-  if (first_ > 0 && first_ + k <= last_) dx.Put(first_ + k, value);
-}
+void TTxDynamicGenObject::PutDerivativeChecked(TKyDVector& dx, int k, double value) const { dx.Put(first_ + k, value); }
 
 // ---- machine base ----
 

@@ -77,8 +77,16 @@ class TTxDynamicGenObject : public TTxDynamicBusShuntObject {
   double State(int k) const {
     return integrator_ != nullptr && first_ > 0 && first_ + k <= last_ ? integrator_->GetState(first_ + k) : 0.0;
   }
-  void SetState(int k, double value);
-  void PutDerivative(TKyDVector& dx, int k, double value) const;
+  // Both store in place when the vector holds the index by position (the usual case, inline:
+  // every model calls them at each evaluation), else as the vector's Put does.
+  void SetState(int k, double value) {
+    if (integrator_ == nullptr || first_ <= 0 || first_ + k > last_) return;
+    if (!StoreInPlace(integrator_->States, first_ + k, value)) SetStateChecked(k, value);
+  }
+  void PutDerivative(TKyDVector& dx, int k, double value) const {
+    if (first_ <= 0 || first_ + k > last_) return;
+    if (!StoreInPlace(dx, first_ + k, value)) PutDerivativeChecked(dx, k, value);
+  }
   // The model's states in the integrator's vector, state 0 first, when all count of them are
   // registered there; null otherwise (State then answers 0 for the missing ones).
   const double* StateBlock(int count) const {
@@ -95,6 +103,15 @@ class TTxDynamicGenObject : public TTxDynamicBusShuntObject {
   }
 
   TTxGenObject* gen_ = nullptr;
+
+ private:
+  static bool StoreInPlace(TKyDVector& v, int i, double value) {
+    if (v.Sorted || i < 1 || i > v.Count()) return false;
+    v.Data()[i - 1] = value;
+    return true;
+  }
+  void SetStateChecked(int k, double value);
+  void PutDerivativeChecked(TKyDVector& dx, int k, double value) const;
 };
 
 class TTxGenericMachineModel : public TTxDynamicGenObject {

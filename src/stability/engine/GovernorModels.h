@@ -200,6 +200,12 @@ class TTxTGov1Governor final : public TTxGovernorModel {
 
  protected:
   KY_TX_GOVERNOR_STAGES
+
+ private:
+  // The turbine rating over the machine base, taken once at initialisation (the power is
+  // asked for at every evaluation of the machine); before it, taken when asked.
+  double ratingScale_ = 1.0;
+  bool ratingScaleKnown_ = false;
 };
 
 // ---- TGOV2 and TGOV3 ----

@@ -52,7 +52,9 @@ bool TTxTGov1Governor::ReadRecord(TTxReader& reader, int version) {
 
 bool TTxTGov1Governor::Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) {
   if (!StartInitialize(integrator, messages, attachOnly)) return true;
-  const double p0 = InitialMechanicalPower() / RatingScale(Trate, MachineBaseMVA());
+  ratingScale_ = RatingScale(Trate, MachineBaseMVA());
+  ratingScaleKnown_ = true;
+  const double p0 = InitialMechanicalPower() / ratingScale_;
   StartBlock(LeadLag, 0, p0, true);
   SetState(1, p0);
   MarkLimitedState(1);
@@ -70,7 +72,8 @@ double TTxTGov1Governor::StateValue(int index, bool& valid) const {
 }
 
 double TTxTGov1Governor::TurbinePower() const {
-  return (LeadLag.BlockOutput() - Dt * SpeedDeviation()) * RatingScale(Trate, MachineBaseMVA());
+  return (LeadLag.BlockOutput() - Dt * SpeedDeviation()) *
+         (ratingScaleKnown_ ? ratingScale_ : RatingScale(Trate, MachineBaseMVA()));
 }
 
 int TTxTGov1Governor::UpdateGovernor(TKyDVector& x, const TKyBVector&) {

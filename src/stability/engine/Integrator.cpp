@@ -1,8 +1,10 @@
 #include "stability/engine/Integrator.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "stability/engine/EngineObject.h"
 
@@ -297,6 +299,13 @@ void TTxIntegrationObject::ComputeOutputDerivatives(bool applyLimits) {
   if (carriedValid_) carriedStates_.assign(States.Data(), States.Data() + stateCount_);
 }
 
+void TTxIntegrationObject::ForgetOutputPass() {
+  hasOutputDerivatives_ = false;
+  outputDerivatives_.Clear();
+  carriedValid_ = false;
+  limitViolations_.clear();
+}
+
 void TTxIntegrationObject::CarryDerivatives(int error) {
   carriedValid_ = false;
   if (modelsWithoutMemory_ < 0) {
@@ -325,12 +334,23 @@ bool TTxIntegrationObject::CarriedDerivativesHold() const {
 }
 
 bool TTxIntegrationObject::IsDiverged() const {
+  // One pass without a branch a state: the magnitudes of doubles order as their bits do (the
+  // sign cleared), and a state that is not a finite number lies above the largest finite one,
+  // so the largest magnitude's bits against the limit's answer both questions.
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  const double limit = DivergenceLimit > 0.0 ? std::min(DivergenceLimit, kLargest) : kLargest;
+  std::uint64_t bound = 0;
+  std::memcpy(&bound, &limit, sizeof bound);
+  constexpr std::uint64_t kMagnitude = ~(std::uint64_t{1} << 63);
   const double* x = States.Data();
+  std::uint64_t largest = 0;
   for (int i = 0; i < stateCount_; ++i) {
-    if (!std::isfinite(x[i])) return true;
-    if (DivergenceLimit > 0.0 && std::fabs(x[i]) > DivergenceLimit) return true;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, x + i, sizeof bits);
+    bits &= kMagnitude;
+    largest = bits > largest ? bits : largest;
   }
-  return false;
+  return largest > bound;
 }
 
 bool TTxIntegrationObject::IntegrateStep(TTxTime& time, std::int32_t h, int& code) {

@@ -123,6 +123,9 @@ class TTxIntegrationObject {
   // with code 1000 + n (model error), 2000 + n (network error) or 1 (divergence).
   bool IntegrateStep(TTxTime& time, std::int32_t h, int& code);
   void ComputeOutputDerivatives(bool applyLimits);
+  // Drops what the output pass left (its derivatives, the derivatives carried to the next step
+  // and the limit violations it noted), as before the first pass.
+  void ForgetOutputPass();
   // Any state beyond the divergence limit; any state that is not a finite number.
   bool IsDiverged() const;
   int EvaluateDerivatives(TKyDVector& dx, TKyDVector& x, const TKyBVector& algebraic);

@@ -176,6 +176,8 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   int AdvanceStep(const TTxTime& target, int& eventsApplied, int& subSteps);
   void NextStepTime(std::int32_t n, std::int32_t& micros, TTxTime& time) const;
 
+  // The host of the runs to come (null: one that answers nothing).
+  void SetHost(TTxEngineHost* host) { host_ = host != nullptr ? host : &defaultHost_; }
   bool IsRunning() const { return EngineState == TxEngineRunning; }
   double CurrentTimeSeconds() const { return TimeToSeconds(CurrentTime); }
   std::int32_t NoStepsTaken() const { return StepsTaken; }

@@ -96,9 +96,12 @@ bool TTSRunCaseServices::NewEngine(bool initialiseOnly, TTxEngineHost& host, std
   TKyMemoryStream stream;
   if (!setup_.Solution().WriteTxInputStream(stream, 230, initialiseOnly, errorText)) return false;
   stream.SetPosition(0);
-  auto engine = std::make_unique<TTxSolutionObject>(&host);
+  // A run right after the validation that checked its start takes the engine the check built.
+  std::unique_ptr<TTxSolutionObject> engine = initialiseOnly ? nullptr : setup_.TakeCheckedEngine(stream);
   int status = 0;
-  if (!engine->ReadTxInputStream(stream, status)) {
+  if (engine) {
+    engine->SetHost(&host);
+  } else if (engine = std::make_unique<TTxSolutionObject>(&host); !engine->ReadTxInputStream(stream, status)) {
     errorText = engine->Messages().empty() ? "The engine could not read the case." : engine->Messages().front();
     return false;
   }

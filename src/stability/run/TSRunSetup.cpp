@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 #include "case/PowerSystem.h"
@@ -269,11 +270,15 @@ std::string TTSRunSetup::TimeStepAdvice(const std::string& what) const {
 void TTSRunSetup::CheckInitialEquilibrium(TKyTSValidationObjectVector& errors, TKyTSValidationObjectVector& warnings,
                                           bool log) {
   TPowerSystem& ps = Case();
+  checkedEngine_.reset();
+  checkedStream_.clear();
+  checkedMessages_.clear();
   TKyMemoryStream stream;
   std::string error;
   if (!solution_.WriteTxInputStream(stream, 230, true, error)) return;
   stream.SetPosition(0);
-  TTxSolutionObject engine(nullptr);
+  auto built = std::make_unique<TTxSolutionObject>(nullptr);
+  TTxSolutionObject& engine = *built;
   int status = 0;
   if (!engine.ReadTxInputStream(stream, status)) return;
   TTxMessages messages;
@@ -317,12 +322,38 @@ void TTSRunSetup::CheckInitialEquilibrium(TKyTSValidationObjectVector& errors, T
     put(errors, machine != nullptr ? static_cast<TKyObject*>(machine) : gen, std::string(),
         (machine != nullptr ? machine->ModelType() : std::string("The machine")) + " " + fault.Text);
   }
+  const bool sound = errors.empty();
   TTxPowerSystem& system = engine.PowerSystemOf();
   for (int i = 1; i <= system.GeneratorCount(); ++i) {
     const TTxGenericExciterModel* exciter = system.GeneratorByIndex(i)->ExciterModel();
     if (exciter != nullptr && !exciter->InitialNote().empty() && exciter->StartFault().empty())
       put(warnings, recordOf(*exciter), exciter->KeyText(0, 0) + ": ", exciter->InitialNote());
   }
+  if (!sound) return;
+  checkedStream_ = stream.Bytes();
+  checkedMessages_ = std::move(messages);
+  checkedEngine_ = std::move(built);
+}
+
+std::unique_ptr<TTxSolutionObject> TTSRunSetup::TakeCheckedEngine(const TKyMemoryStream& runStream) {
+  std::unique_ptr<TTxSolutionObject> engine = std::move(checkedEngine_);
+  std::vector<std::uint8_t> checked = std::move(checkedStream_);
+  TTxMessages messages = std::move(checkedMessages_);
+  checkedStream_.clear();
+  checkedMessages_.clear();
+  // The initialise-only flag: the 32-bit word after the magic and the version.
+  constexpr std::size_t kFlagAt = 8;
+  constexpr std::size_t kFlagEnd = 12;
+  const std::vector<std::uint8_t>& bytes = runStream.Bytes();
+  const std::uint8_t* run = bytes.data();
+  if (!engine || checked.size() != bytes.size() || checked.size() < kFlagEnd ||
+      std::memcmp(checked.data(), run, kFlagAt) != 0 ||
+      std::memcmp(checked.data() + kFlagEnd, run + kFlagEnd, checked.size() - kFlagEnd) != 0)
+    return nullptr;
+  engine->Integrator().ForgetOutputPass();
+  TTxMessages& log = engine->Messages();
+  log.insert(log.end(), messages.begin(), messages.end());
+  return engine;
 }
 
 // ---- the power flow around a run ----

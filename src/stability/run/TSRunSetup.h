@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/DateTime.h"
 #include "stability/engine/SolutionObject.h"
@@ -18,6 +19,8 @@
 #include "stability/run/TSMapPowerSystem.h"
 
 namespace ky {
+
+class TKyMemoryStream;
 
 class TBus;
 class TGen;
@@ -96,6 +99,11 @@ class TTSRunSetup : private ITSCaseElementWatcher, public ITSPowerFlowHolder {
   // Takes the engine of a new run (the map drops its links to the old one first).
   void SetEngine(std::unique_ptr<TTxSolutionObject> engine);
   void ResetEngine(bool clearMap);
+  // The engine the latest validation built and initialised for its start check, when the run's
+  // stream is the one it was read from (the initialise-only flag aside) and the check found
+  // the start sound: a run then takes it instead of reading the same stream again. Null
+  // otherwise; either way the kept engine goes.
+  std::unique_ptr<TTxSolutionObject> TakeCheckedEngine(const TKyMemoryStream& runStream);
   // The state code: 0 without an engine.
   std::uint8_t EngineState() const { return engine_ ? engine_->EngineState : std::uint8_t{TxEngineCreated}; }
   bool IsEngineRunning() const { return EngineState() == TxEngineRunning; }
@@ -131,6 +139,11 @@ class TTSRunSetup : private ITSCaseElementWatcher, public ITSPowerFlowHolder {
   TTSSolution& solution_;
   TTSMapPowerSystem map_;
   std::unique_ptr<TTxSolutionObject> engine_;
+  // What the start check built (see TakeCheckedEngine): its engine, the stream it read and the
+  // messages of its initialisation.
+  std::unique_ptr<TTxSolutionObject> checkedEngine_;
+  std::vector<std::uint8_t> checkedStream_;
+  TTxMessages checkedMessages_;
   std::shared_ptr<TSystemState> savedState_;
   bool runFlag_ = false;
   bool restoring_ = false;

@@ -284,7 +284,8 @@ TEST(TxIntegratorTest, StepEdgeCases) {
     SCOPED_TRACE(r.name);
     r.check();
   }
-  // Divergence: limit 0 never trips on a finite state, 1e8 trips at 1.5e8, a NaN always.
+  // Divergence: limit 0 never trips on a finite state, 1e8 trips beyond 1.5e8 either way but not
+  // at the limit itself, a state that is not a finite number always (an infinite limit too).
   struct TDivergence {
     double limit;
     double state;
@@ -292,7 +293,11 @@ TEST(TxIntegratorTest, StepEdgeCases) {
   };
   for (const TDivergence& d : {TDivergence{0.0, 1.5e8, false}, TDivergence{1e8, 1.5e8, true},
                                TDivergence{1e8, 0.5e8, false}, TDivergence{0.0, std::nan(""), true},
-                               TDivergence{1e8, INFINITY, true}}) {
+                               TDivergence{1e8, INFINITY, true}, TDivergence{1e8, -1.5e8, true},
+                               TDivergence{1e8, 1e8, false}, TDivergence{1e8, -1e8, false},
+                               TDivergence{0.0, -INFINITY, true}, TDivergence{0.0, -1e300, false},
+                               TDivergence{INFINITY, 1e300, false}, TDivergence{INFINITY, -INFINITY, true},
+                               TDivergence{-1.0, -std::nan(""), true}}) {
     TOwner owner;
     TLinearModel model({{0.0}}, {d.state});
     TTxMessages log;

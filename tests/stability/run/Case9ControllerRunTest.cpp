@@ -11,6 +11,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/KyStream.h"
@@ -210,6 +211,47 @@ TEST_F(Case9ControllerRun, RunsRepeatBitForBitAndAPausedRunContinuesToTheSameEnd
   EXPECT_TRUE(BitEqual(continued.States, uninterrupted.States));
   EXPECT_TRUE(BitEqual(continued.Voltages, uninterrupted.Voltages));
   EXPECT_TRUE(TStoredPoints(first.Store.Results()) == stored);
+}
+
+// A run right after the validation that checked its start takes the engine the check built
+// and initialised, and ends within 1e-9 of a run whose engine is built anew; a validation the
+// case moved away from since (here its end time) leaves its engine, and the run reads the case
+// as it now stands.
+TEST_F(Case9ControllerRun, ARunTakesTheEngineItsValidationBuiltOnlyWhileTheCaseIsUnchanged) {
+  const auto runToEnd = [](TSession& s, double endSeconds) {
+    TTxEngineHost host;
+    std::string error;
+    EXPECT_TRUE(s.Services.NewEngine(false, host, error)) << error;
+    TTxSolutionObject* engine = s.Setup.Engine();
+    EXPECT_NE(engine, nullptr);
+    if (engine == nullptr) return std::pair<std::uint8_t, TRunEnd>{};
+    const std::uint8_t state = engine->EngineState;
+    EXPECT_DOUBLE_EQ(TimeToSeconds(engine->EndTime), endSeconds);
+    EXPECT_EQ(engine->RunToTime(true, engine->EndTime, 0), 0);
+    return std::pair<std::uint8_t, TRunEnd>{state, s.End()};
+  };
+  TSession fresh(Ps.TSSolution());
+  const auto [freshState, freshEnd] = runToEnd(fresh, 5.0);
+  EXPECT_EQ(freshState, TxEngineCreated);
+  ASSERT_FALSE(freshEnd.States.empty());
+
+  TSession checked(Ps.TSSolution());
+  ASSERT_TRUE(checked.Setup.Validate(false, false));
+  const auto [checkedState, checkedEnd] = runToEnd(checked, 5.0);
+  EXPECT_EQ(checkedState, TxEngineInitialized);
+  ASSERT_EQ(checkedEnd.States.size(), freshEnd.States.size());
+  for (std::size_t i = 0; i < freshEnd.States.size(); ++i)
+    EXPECT_NEAR(checkedEnd.States[i], freshEnd.States[i], 1e-9) << "state " << i + 1;
+  ASSERT_EQ(checkedEnd.Voltages.size(), freshEnd.Voltages.size());
+  for (std::size_t i = 0; i < freshEnd.Voltages.size(); ++i)
+    EXPECT_NEAR(checkedEnd.Voltages[i], freshEnd.Voltages[i], 1e-9) << "voltage part " << i + 1;
+
+  TSession moved(Ps.TSSolution());
+  ASSERT_TRUE(moved.Setup.Validate(false, false));
+  Ps.TSSolution().Options().EndTime = SecondsToMinuteMicros(4.0);
+  const auto [movedState, movedEnd] = runToEnd(moved, 4.0);
+  EXPECT_EQ(movedState, TxEngineCreated);
+  EXPECT_DOUBLE_EQ(movedEnd.Time, 4.0);
 }
 
 // A run nobody watches fetches its results once, at its end; one that is watched fetches
