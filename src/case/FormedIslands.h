@@ -44,8 +44,8 @@ struct TFormedIslands {
   // Each area's islands (places in Islands) and their AGC flags after the devices' walk.
   std::vector<std::vector<std::int32_t>> AreaIslands;
   std::vector<std::vector<bool>> AreaAGC;
-  // False once a restore since the forming could not tell that no load was added, moved or
-  // removed.
+  // False once a restore since the forming could not tell that no device chain and no area or
+  // zone assignment changed.
   bool LoadsHeld = false;
 
   void Clear() { *this = TFormedIslands{}; }

@@ -789,8 +789,8 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
   groupsBuilt_ = true;
   groupsBuiltAt_ = case_.ZBRGroupChanges();
   groupsSBase_ = GetSBase();
-  // The islands formed at an earlier restore serve while no load was added, moved or removed
-  // since (each restore between found only marked loads written).
+  // The islands formed at an earlier restore serve while no device chain and no area or zone
+  // assignment changed since (each restore between found only marked loads written).
   if (!markedLoadsOnly) formedIslands_.LoadsHeld = false;
   if (islandsChanged) case_.DetermineIslands(true, true, &formedIslands_);
   for (TIsland* island = case_.FirstIsland(); island; island = island->NextIsland)
