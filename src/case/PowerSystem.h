@@ -61,6 +61,7 @@ class TTRLine;
 class TLineShunts;
 class TXFCorrectionList;
 class TIsland;
+struct TFormedIslands;
 class TYBus;
 struct TYBusEntry;
 class TBusJacobianMatrix;
@@ -1126,8 +1127,11 @@ class TPowerSystem : public TKyDataModel {
   int IslandCount() const { return islandCount_; }
   // Rebuilds the islands and the slack bus of each; with Energise the buses of energised
   // islands are connected and all others disconnected; with AllowNewSlack an island
-  // without a slack may get one (ChooseIslandSlack).
-  void DetermineIslands(bool energise, bool allowNewSlack);
+  // without a slack may get one (ChooseIslandSlack). Formed, when given (with Energise): a
+  // record of an earlier forming over the same state (TFormedIslands), whose islands are made
+  // again without walking the network and the devices when it still fits the case; else the
+  // islands are formed and the record keeps that forming.
+  void DetermineIslands(bool energise, bool allowNewSlack, TFormedIslands* formed = nullptr);
   // True when the islands must be determined again before the next solution.
   bool ValidateIslandSlacks();
   // Whether the islands stand as DetermineIslands formed them over the network that check
@@ -2452,6 +2456,11 @@ class TPowerSystem : public TKyDataModel {
   // for each other connected set (only one without AllowMultIslands). Over representatives:
   // only representative buses join islands; the others follow theirs.
   void FormIslands(const std::vector<TBus*>& candidates, bool overRepresentatives);
+  // Makes the islands of the record's labelling again (the candidates made slack as
+  // FormIslands makes them); false, changing nothing, when the record does not fit the case.
+  bool AdoptFormedIslands(const TFormedIslands& formed, const std::vector<TBus*>& candidates);
+  // Keeps what FormIslands and the devices' walk made in the record.
+  void KeepFormedIslands(TFormedIslands& formed, const std::vector<TBus*>& candidates) const;
   // ---- END solution members ----
 
   // ---- Composite branch members (PowerSystemCompositeBranches.cpp) ----

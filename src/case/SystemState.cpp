@@ -174,6 +174,7 @@ void TSystemState::Capture(bool refreshFirst, bool useConsolidatedSettings) {
   restoreSerial_ = gLastRestoreSerial.fetch_add(1, std::memory_order_relaxed) + 1;
   refilledYBus_ = 0;
   groupsBuilt_ = false;
+  formedIslands_.Clear();
   if (refreshFirst) case_.UpdateLossFractions();
   minVoltSLoad_ = TTesSolutionOptions::getMinVoltSLoad();
   minVoltILoad_ = TTesSolutionOptions::getMinVoltILoad();
@@ -786,7 +787,10 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
   groupsBuilt_ = true;
   groupsBuiltAt_ = case_.ZBRGroupChanges();
   groupsSBase_ = GetSBase();
-  if (islandsChanged) case_.DetermineIslands(true, true);
+  // The islands formed at an earlier restore serve while no device chain and no area or zone
+  // assignment changed since (each restore between found only marked loads written).
+  if (!markedLoadsOnly) formedIslands_.LoadsHeld = false;
+  if (islandsChanged) case_.DetermineIslands(true, true, &formedIslands_);
   for (TIsland* island = case_.FirstIsland(); island; island = island->NextIsland)
     if (island->Energized) island->RestoreLossFraction();
   if (refreshGroupsAfter) case_.UpdateLossFractions();

@@ -25,6 +25,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "case/FormedIslands.h"
 #include "network/buses/SwitchedShunt.h"
 #include "objects/SGFieldList.h"
 
@@ -315,6 +316,9 @@ class TSystemState {
   float groupsSBase_ = 0;
   // Names this capture in the case's restore marks (a number no other capture has).
   std::uint64_t restoreSerial_ = 0;
+  // The islands a restore of this capture last formed, made again by a later restore that
+  // finds the islands changed (an outage split the network since).
+  TFormedIslands formedIslands_;
   // The record of each load (made at the first restore that needs it) and the load MW inputs
   // at the last restore.
   std::unordered_map<const TBusLoad*, std::size_t> loadRecords_;

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "case/FormedIslands.h"
 #include "case/IslandReachMemo.h"
 #include "case/IslandSlackChoice.h"
 #include "case/PowerSystem.h"
@@ -435,10 +436,88 @@ void TPowerSystem::FormIslands(const std::vector<TBus*>& candidates, bool overRe
       if (TBus* bus = GetBus(i); repOf(bus) != bus) bus->SetIsland(repOf(bus)->GetIsland());
 }
 
-void TPowerSystem::DetermineIslands(bool energise, bool allowNewSlack) {
+bool TPowerSystem::AdoptFormedIslands(const TFormedIslands& formed, const std::vector<TBus*>& candidates) {
+  if (!formed.Held || !formed.LoadsHeld || formed.Table != buses_ || formed.Candidates != candidates ||
+      formed.Multiple != TTesSolutionOptions::getAllowMultIslands() || formed.Areas != areas_)
+    return false;
+  const std::vector<TBranchEnds>& ends = BranchEndsInListOrder();
+  if (ends.size() != formed.EndsFrom.size()) return false;
+  for (std::size_t k = 0; k < ends.size(); ++k)
+    if (ends[k].From != formed.EndsFrom[k] || ends[k].To != formed.EndsTo[k] || ends[k].Status != formed.EndsStatus[k])
+      return false;
+  for (TBus* c : candidates) c->SetBusType(KyBusTypeSlack);
+  std::vector<TIsland*> made;
+  made.reserve(formed.Islands.size());
+  TIsland* last = nullptr;
+  for (const TFormedIslands::TIslandMade& m : formed.Islands) {
+    auto* island = new TIsland(this, m.SlackBusOrigType, m.SlackBus, m.BusCount, m.Energized, m.IslandKey);
+    island->Buses = m.Buses;
+    (last ? last->NextIsland : islandHead_) = island;
+    last = island;
+    ++islandCount_;
+    made.push_back(island);
+  }
+  for (std::size_t i = 0; i < buses_.size(); ++i) {
+    TBus* bus = buses_[i];
+    const std::int32_t at = formed.BusIsland[i];
+    bus->SetIslandLabel(formed.BusLabel[i]);
+    bus->SetIsland(at < 0 ? nullptr : made[static_cast<std::size_t>(at)]);
+  }
+  return true;
+}
+
+void TPowerSystem::KeepFormedIslands(TFormedIslands& formed, const std::vector<TBus*>& candidates) const {
+  formed.Clear();
+  formed.Table = buses_;
+  const std::vector<TBranchEnds>& ends = BranchEndsInListOrder();
+  formed.EndsFrom.reserve(ends.size());
+  formed.EndsTo.reserve(ends.size());
+  formed.EndsStatus.reserve(ends.size());
+  for (const TBranchEnds& e : ends) {
+    formed.EndsFrom.push_back(e.From);
+    formed.EndsTo.push_back(e.To);
+    formed.EndsStatus.push_back(e.Status);
+  }
+  formed.Candidates = candidates;
+  formed.Multiple = TTesSolutionOptions::getAllowMultIslands();
+  formed.Areas = areas_;
+  std::unordered_map<const TIsland*, std::int32_t> place;
+  for (const TIsland* island = islandHead_; island; island = island->NextIsland) {
+    place.emplace(island, static_cast<std::int32_t>(formed.Islands.size()));
+    TFormedIslands::TIslandMade m;
+    m.SlackBusOrigType = island->SlackBusOrigType;
+    m.SlackBus = island->SlackBus;
+    m.BusCount = island->BusCount;
+    m.Energized = island->Energized;
+    m.IslandKey = island->IslandKey;
+    m.Buses = island->Buses;
+    formed.Islands.push_back(std::move(m));
+  }
+  formed.BusIsland.reserve(buses_.size());
+  formed.BusLabel.reserve(buses_.size());
+  const TIsland* previous = nullptr;
+  std::int32_t previousPlace = -1;
+  for (const TBus* bus : buses_) {
+    const TIsland* island = bus->GetIsland();
+    if (island != previous) {
+      const auto it = place.find(island);
+      previousPlace = it == place.end() ? -1 : it->second;
+      previous = island;
+    }
+    formed.BusIsland.push_back(previousPlace);
+    formed.BusLabel.push_back(bus->GetIslandLabel());
+  }
+}
+
+void TPowerSystem::DetermineIslands(bool energise, bool allowNewSlack, TFormedIslands* formed) {
   // The topology is rebuilt here: what changed it is taken into account.
   SetTopologyChanged(false);
   const int n = BusCount();
+  // A record serves an energising forming over the case's own bus table only.
+  if (formed && (!energise || GetConsolidationState() != 0 || !RemovedBuses().empty())) {
+    formed->Clear();
+    formed = nullptr;
+  }
   // 1. Slack candidates from the user's slack buses.
   const std::vector<TBus*> candidates = SlackCandidates();
   // 2. Loss ratios of the present energised islands.
@@ -454,8 +533,11 @@ void TPowerSystem::DetermineIslands(bool energise, bool allowNewSlack) {
   // 3. (Every bus of the table takes its island in the membership walk below, and every
   // bus consolidation took out in step 15, so no walk of the buses clears them first.)
   FreeIslandList(areas_, islandHead_, islandCount_);
-  // 4-7. Labels, their spreading over closed branches, the islands and their members.
-  FormIslands(candidates, false);
+  // 4-7. Labels, their spreading over closed branches, the islands and their members (or
+  // those of the record of a forming over the same state).
+  const bool adopted = formed && AdoptFormedIslands(*formed, candidates);
+  if (!adopted) FormIslands(candidates, false);
+  if (formed && !adopted) KeepFormedIslands(*formed, candidates);
   islandsFormedEndsBuild_ = branchEndsValid_ ? branchEndsBuilds_ : 0;
   islandsFormedEndsStamp_ = branchEndsStamp_;
   {
@@ -549,10 +631,10 @@ void TPowerSystem::DetermineIslands(bool energise, bool allowNewSlack) {
       }
       if (bus->IsConnected() && bus->GetArea()) bus->GetArea()->SetEnergized(true);
     }
-    // 12. The areas every island spans.
+    // 12. The areas every island spans (the record's lists, when adopted, after step 13's).
     TArea* area = bus->GetArea();
     if (!bus->IsConnected() || !island || !island->Energized || !area) continue;
-    area->SetIslandHasAGC(area->AddIsland(island), false);
+    if (!adopted) area->SetIslandHasAGC(area->AddIsland(island), false);
     const TArea* slackArea = island->SlackBus ? island->SlackBus->GetArea() : nullptr;
     if (slackArea != area) island->SingleArea = false;
     if (!slackArea || !slackArea->GetSuperArea() || slackArea->GetSuperArea() != area->GetSuperArea())
@@ -563,30 +645,66 @@ void TPowerSystem::DetermineIslands(bool energise, bool allowNewSlack) {
     TIsland* island = bus ? bus->GetIsland() : nullptr;
     return island && island->Energized ? island : nullptr;
   };
-  for (TGen* gen : gens_) {
-    TBus* bus = gen->GetBus();
-    TArea* area = gen->GetArea();
-    TIsland* island = energisedIsland(bus);
-    if (gen->GetGenStatus() != 1 || !bus || !bus->GetArea() || !area || !island) continue;
-    const int index = area->AddIsland(island);
-    if (gen->GetAGC()) area->SetIslandHasAGC(index, true);
-  }
-  // (With them the in-service loads of every island, step 12's count: a connected bus of an
-  // energised island in an area.)
-  for (TBus* bus : buses_) {
-    TIsland* island = energisedIsland(bus);
-    if (!island || !bus->GetArea()) continue;
-    const bool counted = bus->IsConnected();
-    for (TBusLoad* load : bus->Loads()) {
-      if (load->GetLoadStatus() != 1) continue;
-      if (counted) ++island->ClosedLoadCount;
-      TArea* area = load->GetArea();
-      if (!area) continue;
-      area->SetIslandHasAGC(area->AddIsland(island), true);
+  if (adopted) {
+    // The record's load counts and area lists (each area's islands in the order the walks
+    // below added them).
+    std::vector<TIsland*> made;
+    made.reserve(formed->Islands.size());
+    std::size_t k = 0;
+    for (TIsland* island = islandHead_; island; island = island->NextIsland, ++k) {
+      island->ClosedLoadCount = formed->Islands[k].ClosedLoadCount;
+      made.push_back(island);
     }
-    for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) {
-      TArea* area = shunt->GetArea();
-      if (shunt->GetStatusByte() == 1 && area && area != bus->GetArea()) area->AddIsland(island);
+    for (std::size_t a = 0; a < areas_.size(); ++a) {
+      const std::vector<std::int32_t>& islands = formed->AreaIslands[a];
+      for (std::size_t i = 0; i < islands.size(); ++i)
+        areas_[a]->SetIslandHasAGC(areas_[a]->AddIsland(made[static_cast<std::size_t>(islands[i])]),
+                                   formed->AreaAGC[a][i]);
+    }
+  } else {
+    for (TGen* gen : gens_) {
+      TBus* bus = gen->GetBus();
+      TArea* area = gen->GetArea();
+      TIsland* island = energisedIsland(bus);
+      if (gen->GetGenStatus() != 1 || !bus || !bus->GetArea() || !area || !island) continue;
+      const int index = area->AddIsland(island);
+      if (gen->GetAGC()) area->SetIslandHasAGC(index, true);
+    }
+    // (With them the in-service loads of every island, step 12's count: a connected bus of an
+    // energised island in an area.)
+    for (TBus* bus : buses_) {
+      TIsland* island = energisedIsland(bus);
+      if (!island || !bus->GetArea()) continue;
+      const bool counted = bus->IsConnected();
+      for (TBusLoad* load : bus->Loads()) {
+        if (load->GetLoadStatus() != 1) continue;
+        if (counted) ++island->ClosedLoadCount;
+        TArea* area = load->GetArea();
+        if (!area) continue;
+        area->SetIslandHasAGC(area->AddIsland(island), true);
+      }
+      for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) {
+        TArea* area = shunt->GetArea();
+        if (shunt->GetStatusByte() == 1 && area && area != bus->GetArea()) area->AddIsland(island);
+      }
+    }
+    if (formed) {
+      std::unordered_map<const TIsland*, std::int32_t> place;
+      std::size_t k = 0;
+      for (const TIsland* island = islandHead_; island; island = island->NextIsland, ++k) {
+        place.emplace(island, static_cast<std::int32_t>(k));
+        formed->Islands[k].ClosedLoadCount = island->ClosedLoadCount;
+      }
+      formed->AreaIslands.resize(areas_.size());
+      formed->AreaAGC.resize(areas_.size());
+      bool whole = true;
+      for (std::size_t a = 0; a < areas_.size(); ++a) {
+        for (const TIsland* island : areas_[a]->GetIslands()) formed->AreaIslands[a].push_back(place.at(island));
+        formed->AreaAGC[a] = areas_[a]->GetIslandAGCFlags();
+        whole = whole && formed->AreaAGC[a].size() == formed->AreaIslands[a].size();
+      }
+      formed->Held = whole;
+      formed->LoadsHeld = whole;
     }
   }
   // 14.
