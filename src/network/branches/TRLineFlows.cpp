@@ -134,6 +134,14 @@ double LargerEndMVA(const std::array<double, 4>& f) {
   return std::max(MVA(f[KyFlowMWFrom], f[KyFlowMvarFrom]), MVA(f[KyFlowMWTo], f[KyFlowMvarTo]));
 }
 
+// The same value by one square root, of the larger square: a correctly rounded root keeps the
+// order of what it is taken of (a NaN too, as std::max passes it on).
+double LargerEndMVAByOneRoot(const std::array<double, 4>& f) {
+  const double from = f[KyFlowMWFrom] * f[KyFlowMWFrom] + f[KyFlowMvarFrom] * f[KyFlowMvarFrom];
+  const double to = f[KyFlowMWTo] * f[KyFlowMWTo] + f[KyFlowMvarTo] * f[KyFlowMvarTo];
+  return std::sqrt(std::max(from, to));
+}
+
 bool IsSlack(const TBus* bus) { return bus->GetBusTypeCode() == KyBusTypeSlack; }
 
 }  // namespace
@@ -167,7 +175,7 @@ void TSolvedFlowWalk::KeepLargerEndFlow(std::size_t place, TTRLine& line) const 
   if (line.IsOpen())
     kept = TLargerEndFlowsRequest::kOpenBranch;
   else if (line.FlowReuseMark() == mark_ && !line.GetStateFlag(KyBranchStateStatusSwitched))
-    kept = LargerEndMVA(line.StoredFlows());
+    kept = LargerEndMVAByOneRoot(line.StoredFlows());
   else
     kept = std::numeric_limits<double>::quiet_NaN();
 }
