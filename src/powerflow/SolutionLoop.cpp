@@ -870,6 +870,7 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
     }
     TTRLine* b = branches[k];
     b->UpdateStoredFlows(false, walk);
+    if (walk.KeepsLargerEndFlows()) walk.KeepLargerEndFlow(k, *b);
     if (TXFormer* xf = b->XFData()) xf->UpdateMaxTapMoveSteps();
   }
   }

@@ -220,6 +220,8 @@ bool SolveContingencyOfRun(TPowerSystem& solveCase, TCtgRec& record, ICTGLinearR
   }
   if (TSystemState* reference = solveCase.GetCTGReferenceState()) reference->RestoreForContingency();
   solveCase.RestoreContingencyTopology();
+  // The solution's last walk keeps every branch's larger-end flow for the violation scan.
+  const TLargerEndFlowsRequest keepFlows(solveCase);
   int iterations = 0;
   const bool solved = record.ApplyAndSolve(KyCTGKindContingency, &solveCase, false, true, iterations);
   record.NIterations = iterations;

@@ -15,6 +15,7 @@
 #include "case/contingency/ContingencyRankIndices.h"
 #include "case/contingency/LimitViol.h"
 #include "foundation/KyStream.h"
+#include "network/LimitDataStamp.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
@@ -113,15 +114,19 @@ thread_local TContingencyRankScope* tRankScope = nullptr;
 // full check, and so is a value near a bound or one that is not a number: only a branch that
 // the full check would pass is passed here.
 // (MaxFlow answers the larger end's flow in MVA per unit.)
-template <class TMaxFlow>
-bool FlowCannotViolate(const TTRLine& branch, const TLimitSet& limits, TMaxFlow&& maxFlow, double displayBase,
+// (RatingMVA answers the branch's rating of an index, 1 to 8.)
+int FastTestRatingIndex(const TLimitSet& limits) {
+  const int rating = limits.GetLineRateSet(1);
+  return rating < 1 || rating > 8 ? 1 : rating;
+}
+
+template <class TRatingMVA, class TMaxFlow>
+bool FlowCannotViolate(TRatingMVA&& ratingMVA, const TLimitSet& limits, TMaxFlow&& maxFlow, double displayBase,
                        const float* refFlow, const TBaseCaseRule& rule) {
   if (TLimitSet::EffectiveAmpMVA(&limits, false) == KyLimitAmpMVA) return false;
   const int endRule = limits.GetEndMonitor();
   if (endRule != 0 && endRule != 1) return false;
-  int rating = limits.GetLineRateSet(1);
-  if (rating < 1 || rating > 8) rating = 1;
-  const double limit = branch.GetRatingMVA(rating) * displayBase;
+  const double limit = ratingMVA(FastTestRatingIndex(limits)) * displayBase;
   if (!(limit > 0)) return limit <= 0;  // never over a rating of 0; not a number: checked
   constexpr double kMargin = 1e-6;
   const double flow = maxFlow() * displayBase;
@@ -139,18 +144,101 @@ bool FlowCannotViolate(const TTRLine& branch, const TLimitSet& limits, TMaxFlow&
 
 namespace {
 
-// The rank terms of a branch, its larger end's flow in MVA asked of MaxFlow when it counts.
+// The rating index of a branch's rank terms in its limit group (the group's set, or none).
+int RankRatingIndex(const TLimitSet* set) { return set ? set->GetLineRateSet(1) : 1; }
+
+// The rank terms of a branch (open, of limit group Group, with reactance X), its larger end's
+// flow in MVA asked of MaxFlow and its rating of an index of RatingMVA when it counts.
+template <class TRatingMVA, class TMaxFlow>
+void AddRankTerms(const TPowerSystem& ps, bool open, int group, TRatingMVA&& ratingMVA, double x, TMaxFlow&& maxFlow,
+                  double base, TContingencyRankSums& sums) {
+  if (open || group < 0) return;
+  const TLimitSet* set = ps.GetLimitSet(group);
+  if (set && set->GetDisabled()) return;
+  const double flow = maxFlow();
+  const double limit = ratingMVA(RankRatingIndex(set)) * base;
+  if (limit > 0) sums.Index0 += static_cast<float>((flow / limit) * (flow / limit));
+  if (base > 0) sums.Index1 += static_cast<float>((flow / base) * (flow / base) * x);
+}
+
 template <class TMaxFlow>
 void AddRankTermsOfFlow(const TPowerSystem& ps, TTRLine& branch, TMaxFlow&& maxFlow, double base,
                         TContingencyRankSums& sums) {
-  if (branch.IsOpen() || branch.GetLimitGroup() < 0) return;
-  const TLimitSet* set = ps.GetLimitSet(branch.GetLimitGroup());
-  if (set && set->GetDisabled()) return;
-  const int rating = set ? set->GetLineRateSet(1) : 1;
-  const double flow = maxFlow();
-  const double limit = branch.GetRatingMVA(rating) * base;
-  if (limit > 0) sums.Index0 += static_cast<float>((flow / limit) * (flow / limit));
-  if (base > 0) sums.Index1 += static_cast<float>((flow / base) * (flow / base) * branch.GetX());
+  AddRankTerms(
+      ps, branch.IsOpen(), branch.GetLimitGroup(), [&branch](int index) { return branch.GetRatingMVA(index); },
+      branch.GetX(), maxFlow, base, sums);
+}
+
+// What a contingency's scan reads of every branch and bus that only an edit changes, kept in
+// compact arrays on the thread (made at the first scan of a case, and again after any write
+// LimitDataStamp counts or a change of the tables or of a limit set's rating indexes): the
+// branch's limit group, its ratings at its group's indexes and its reactance; the bus's
+// limit group and own-limits flag.
+struct TScanArrays {
+  struct TBranch {
+    double FastRating = 0;  // at FastTestRatingIndex of its group's enabled set
+    double RankRating = 0;  // at RankRatingIndex of its group's set
+    float X = 0;
+    std::int16_t Group = 0;
+  };
+  struct TBusLimits {
+    std::int16_t Group = 0;
+    bool OwnLimits = false;
+  };
+  // The rating indexes the ratings were taken at, by limit group.
+  struct TGroupIndexes {
+    std::int16_t Group = 0;
+    int Fast = 0;
+    int Rank = 0;
+    bool operator==(const TGroupIndexes&) const = default;
+  };
+  const TPowerSystem* Case = nullptr;
+  std::uint64_t Stamp = 0;
+  const void* BranchTable = nullptr;
+  const void* BusTable = nullptr;
+  std::vector<TBranch> Branches;
+  std::vector<TBusLimits> Buses;
+  std::vector<TGroupIndexes> Groups;
+};
+thread_local TScanArrays tScanArrays;
+
+TScanArrays::TGroupIndexes GroupIndexes(const TPowerSystem& ps, std::int16_t group) {
+  const TLimitSet* fast = EnabledSet(ps, group);
+  return {group, fast ? FastTestRatingIndex(*fast) : 0, RankRatingIndex(group >= 0 ? ps.GetLimitSet(group) : nullptr)};
+}
+
+// The arrays of the case, made again when they no longer hold.
+const TScanArrays& ScanArraysOf(const TPowerSystem& ps) {
+  TScanArrays& a = tScanArrays;
+  const std::vector<TTRLine*>& branches = ps.BranchesInListOrder();
+  const std::vector<TBus*>& buses = ps.Buses();
+  bool holds = a.Case == &ps && a.Stamp == LimitDataStamp() && a.BranchTable == branches.data() &&
+               a.Branches.size() == branches.size() && a.BusTable == buses.data() && a.Buses.size() == buses.size();
+  for (std::size_t k = 0; holds && k < a.Groups.size(); ++k) holds = GroupIndexes(ps, a.Groups[k].Group) == a.Groups[k];
+  if (holds) return a;
+  a.Case = &ps;
+  a.Stamp = LimitDataStamp();
+  a.BranchTable = branches.data();
+  a.BusTable = buses.data();
+  a.Groups.clear();
+  auto indexesOf = [&](std::int16_t group) -> const TScanArrays::TGroupIndexes& {
+    for (const TScanArrays::TGroupIndexes& g : a.Groups)
+      if (g.Group == group) return g;
+    return a.Groups.emplace_back(GroupIndexes(ps, group));
+  };
+  a.Branches.resize(branches.size());
+  for (std::size_t k = 0; k < branches.size(); ++k) {
+    const TTRLine& b = *branches[k];
+    TScanArrays::TBranch& e = a.Branches[k];
+    e.Group = b.GetLimitGroup();
+    const TScanArrays::TGroupIndexes& g = indexesOf(e.Group);
+    e.FastRating = g.Fast != 0 ? b.GetRatingMVA(g.Fast) : 0;
+    e.RankRating = b.GetRatingMVA(g.Rank);
+    e.X = static_cast<float>(b.GetX());
+  }
+  a.Buses.resize(buses.size());
+  for (std::size_t i = 0; i < buses.size(); ++i) a.Buses[i] = {buses[i]->GetLimitGroup(), buses[i]->GetUseOwnLimits()};
+  return a;
 }
 
 }  // namespace
@@ -268,6 +356,12 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
   // are worked out between this walk and the one the indices would have had of their own.)
   TContingencyRankScope* rankScope =
       ctg && !(TCTGOptions::getCTG_BCVoltSensReporting() && HasCTGSet()) ? TContingencyRankScope::Take(*this) : nullptr;
+  // In a contingency's scan after a solution whose walk kept every branch's larger-end flow
+  // (TLargerEndFlowsRequest), a branch is first looked at in compact arrays alone: that flow,
+  // and its limit group, ratings and reactance as the thread keeps them (TScanArrays). Only a
+  // branch the flow test cannot pass, or whose flow only it can answer, is read itself.
+  const std::vector<double>* keptFlows = ctg && !dc && !byVerdict ? StandingLargerEndFlows(*this) : nullptr;
+  const TScanArrays* arrays = keptFlows ? &ScanArraysOf(*this) : nullptr;
   constexpr std::size_t kBranchAhead = 8;
   // (An end's connection list is read only when radial branches are left out.)
   auto askForEnd = [radial](const TBus* bus) {
@@ -277,13 +371,15 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
     bus->PrefetchVoltage();
   };
   for (std::size_t branchPlace = 0; branchPlace < branches.size(); ++branchPlace) {
-    if (branchPlace + kBranchAhead < branches.size()) {
+    if (arrays) {
+      // (The branches themselves are read only now and then.)
+    } else if (branchPlace + kBranchAhead < branches.size()) {
       TTRLine& further = *branches[branchPlace + kBranchAhead];
       __builtin_prefetch(&std::as_const(further).GetRatings());
       __builtin_prefetch(&further.GetCircuit());
       __builtin_prefetch(&further.StoredFlows());
     }
-    if (branchPlace + kBranchAhead / 2 < branches.size()) {
+    if (!arrays && branchPlace + kBranchAhead / 2 < branches.size()) {
       const TTRLine& nearer = *branches[branchPlace + kBranchAhead / 2];
       askForEnd(nearer.GetFromBus());
       askForEnd(nearer.GetToBus());
@@ -292,18 +388,43 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
     // The larger end's flow (MVA per unit), worked out once for the rank terms and the flow test.
     double maxFlow = 0;
     bool maxFlowKnown = false;
+    const TScanArrays::TBranch* kept = nullptr;
+    bool keptOpen = false;
+    if (arrays) {
+      const double flow = (*keptFlows)[branchPlace];
+      if (!std::isnan(flow)) {
+        kept = &arrays->Branches[branchPlace];
+        keptOpen = flow == TLargerEndFlowsRequest::kOpenBranch;
+        maxFlow = keptOpen ? 0 : flow;
+        maxFlowKnown = true;
+      }
+    }
     auto maxFlowOf = [&] {
       if (!maxFlowKnown) maxFlow = b->GetMaxMVAFlow(dc);
       maxFlowKnown = true;
       return maxFlow;
     };
-    if (rankScope) AddRankTermsOfFlow(*this, *b, maxFlowOf, displayBase, rankScope->SumsToAdd());
-    const TLimitSet* set = EnabledSet(*this, b->GetLimitGroup());
+    if (rankScope) {
+      if (kept)
+        AddRankTerms(
+            *this, keptOpen, kept->Group, [kept](int) { return kept->RankRating; }, static_cast<double>(kept->X),
+            maxFlowOf, displayBase, rankScope->SumsToAdd());
+      else
+        AddRankTermsOfFlow(*this, *b, maxFlowOf, displayBase, rankScope->SumsToAdd());
+    }
+    const TLimitSet* set = EnabledSet(*this, kept ? kept->Group : b->GetLimitGroup());
     if (!byVerdict && !set) continue;
     const TLimitSet* limits = set ? set : GetLimitSet(1);
     // Most branches of a contingency's scan are far from a report: passed on their flow.
     const float* refFlow = ctg ? TReferenceValues::At(reference.Flows, branchPlace) : nullptr;
-    if (ctg && limits && FlowCannotViolate(*b, *limits, maxFlowOf, displayBase, refFlow, rule(kFlows))) continue;
+    if (ctg && limits) {
+      const bool passed =
+          kept ? FlowCannotViolate([kept](int) { return kept->FastRating; }, *limits, maxFlowOf, displayBase, refFlow,
+                                   rule(kFlows))
+               : FlowCannotViolate([b](int index) { return b->GetRatingMVA(index); }, *limits, maxFlowOf, displayBase,
+                                   refFlow, rule(kFlows));
+      if (passed) continue;
+    }
     const bool eligible = byVerdict ? verdict(monitoring.FindLine(b)) : b->IsMonitored(application, radial, false, false);
     if (!eligible) continue;
     const double percent = limits ? limits->GetLinePercent() : 1.0;
@@ -347,21 +468,25 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
 
   // ---- Buses ----
   const double voltScale = TCTGOptions::getCTG_WhatToDoWithBCFlag(3) ? 100.0 : 1.0;
+  // (With the arrays a bus's limit group and own-limits flag are read there, and of the bus
+  // only its voltage.)
+  const std::vector<TScanArrays::TBusLimits>* busLimits = arrays ? &arrays->Buses : nullptr;
   for (std::size_t busPlace = 0; busPlace < Buses().size(); ++busPlace) {
     // The bus a few places on asked for ahead (its state, area and zone, its voltage).
     if (busPlace + TBus::kPrefetchAhead < Buses().size()) {
       const TBus* further = Buses()[busPlace + TBus::kPrefetchAhead];
-      __builtin_prefetch(further);
+      if (!busLimits) __builtin_prefetch(further);
       further->PrefetchVoltage();
     }
     TBus* bus = Buses()[busPlace];
-    const TLimitSet* set = EnabledSet(*this, bus->GetLimitGroup());
+    const TScanArrays::TBusLimits* limitsKept = busLimits ? &(*busLimits)[busPlace] : nullptr;
+    const TLimitSet* set = EnabledSet(*this, limitsKept ? limitsKept->Group : bus->GetLimitGroup());
     if (!byVerdict && !set) continue;
     const double v = bus->GetVoltPU();
     const float* refV = ctg ? TReferenceValues::At(reference.Voltages, busPlace) : nullptr;
     // A bus of a contingency's scan on its set's limits that none of the tests below would
     // report (the same tests, in the same precision) is passed before its monitoring is asked.
-    if (ctg && set && !bus->GetUseOwnLimits()) {
+    if (ctg && set && !(limitsKept ? limitsKept->OwnLimits : bus->GetUseOwnLimits())) {
       const double low = set->GetCtgPULow();
       const double high = set->GetCtgPUHigh();
       bool reported = v < low || v > high || v < set->GetLowVSuspectCutoff();

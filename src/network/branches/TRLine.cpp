@@ -89,6 +89,7 @@ TTRLine::TTRLine(TBus* fromBus, TBus* toBus, std::string_view circuit, std::int1
                  double b, double tap, double phase, const TBranchRatings& ratings,
                  std::uint8_t status, TTRLine*& cursor, bool atFront)
     : fromBus_(fromBus), toBus_(toBus), xfType_(xfType) {
+  NoteLimitDataWrite();
   SetFlowsCurrent(false);
   storedFlows_.fill(0);
   SetCircuit(circuit);
@@ -101,6 +102,7 @@ TTRLine::TTRLine(TBus* fromBus, TBus* toBus, std::string_view circuit, std::int1
 TTRLine::TTRLine(TBus* fromBus, TBus* toBus, std::string_view circuit, std::uint8_t status,
                  std::uint8_t deviceType)
     : fromBus_(fromBus), toBus_(toBus), deviceType_(deviceType) {
+  NoteLimitDataWrite();
   SetCircuit(circuit);
   SetR(0);
   SetX(0);
@@ -215,6 +217,7 @@ void TTRLine::AssignData(const TKyObject& source) {
   CopyLineShunts(*this, src, true, true);
   phase_ = src->phase_;
   xfType_ = src->xfType_;
+  NoteLimitDataWrite();
   ratings_ = src->ratings_;
   SetOverloadAccumulator(src->GetOverloadAccumulator());
   SetStateFlag(KyBranchStateCopiedMark, src->GetStateFlag(KyBranchStateCopiedMark));
@@ -698,6 +701,7 @@ void TTRLine::SetR(double value) {
 }
 
 void TTRLine::SetX(double value) {
+  NoteLimitDataWrite();
   enteredX_ = static_cast<float>(value);
   x_ = static_cast<float>(value);
   if (std::fabs(value) < KyBranchMinX) x_ = static_cast<float>(KyBranchMinX);
@@ -826,6 +830,7 @@ double TTRLine::GetRatingMVA(int index) const {
 }
 
 void TTRLine::SetRatingMVA(int index, double value) {
+  NoteLimitDataWrite();
   if (index >= 1 && index <= 8) ratings_[static_cast<std::size_t>(index - 1)] = static_cast<float>(value);
 }
 

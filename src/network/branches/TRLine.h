@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "network/LimitDataStamp.h"
 #include "network/LimitTrack.h"
 #include "network/branches/KyBranchDataObject.h"
 #include "network/branches/XFormer.h"
@@ -515,10 +516,16 @@ class TTRLine : public TKyBranchDataObject {
   void SetRatingMVA(int index, double value);
   const TBranchRatings& GetRatings() const { return ratings_; }
   void CopyRatings(TBranchRatings& out) const { out = ratings_; }
-  void SetRatings(const TBranchRatings& ratings) { ratings_ = ratings; }
+  void SetRatings(const TBranchRatings& ratings) {
+    NoteLimitDataWrite();
+    ratings_ = ratings;
+  }
   double GetMinPositiveRating() const;
   std::int16_t GetLimitGroup() const { return limitGroup_; }
-  void SetLimitGroup(std::int16_t group) { limitGroup_ = group; }
+  void SetLimitGroup(std::int16_t group) {
+    NoteLimitDataWrite();
+    limitGroup_ = group;
+  }
 
   // ---- Overheating in the training simulation ----
   // Seconds of full overload accumulated while the branch runs above its limit, and the
@@ -1349,11 +1356,39 @@ class TSolvedFlowWalk {
   TSolvedFlowWalk(const TSolvedFlowWalk&) = delete;
   TSolvedFlowWalk& operator=(const TSolvedFlowWalk&) = delete;
   std::uint32_t Mark() const { return mark_; }
+  // Whether the walk keeps the larger end's flow of each branch (TLargerEndFlowsRequest) ...
+  bool KeepsLargerEndFlows() const { return keeps_; }
+  // ... and the one of the branch at Place of the list walked, its stored flows written.
+  void KeepLargerEndFlow(std::size_t place, TTRLine& line) const;
 
  private:
   const TPowerSystem& ps_;
   std::uint32_t mark_;
+  bool keeps_;
 };
+
+// While one lives on a thread, the solution walks of its case there (TSolvedFlowWalk) keep
+// every branch's larger end's flow in list order, beside its stored flows: a pass over the
+// solved flows of every branch (a contingency's violation scan) then reads one array instead
+// of every branch. Each value is the one GetMaxMVAFlow(false) answers in a flow-reuse scope
+// while the walk's flows stand (MVA per unit); kOpenBranch for an open branch (whose flow is
+// 0) and a NaN for one whose flow only the branch can answer (switched, or without two
+// different terminals).
+class TLargerEndFlowsRequest {
+ public:
+  explicit TLargerEndFlowsRequest(const TPowerSystem& ps);
+  ~TLargerEndFlowsRequest();
+  TLargerEndFlowsRequest(const TLargerEndFlowsRequest&) = delete;
+  TLargerEndFlowsRequest& operator=(const TLargerEndFlowsRequest&) = delete;
+  static constexpr double kOpenBranch = -1;
+
+ private:
+  const TPowerSystem* previous_;
+};
+
+// The larger-end flows the last solution walk of the case on this thread kept, in list
+// order, while that walk's flows stand (TBranchFlowReuseScope); null otherwise.
+const std::vector<double>* StandingLargerEndFlows(const TPowerSystem& ps);
 
 // While one lives on a thread, the AC flows at both ends of a closed branch of its case, once
 // computed there for an MVA question (GetMaxMVAFlow, GetLimitingFlow), answer the later such

@@ -1141,6 +1141,7 @@ int TTRLine::PutFieldOwn(std::uint16_t ft, const std::string& value, int locatio
     case LineLPEnforceMVA: {
       if (location != 0) return 0;
       const bool on = TextToBoolean(value);
+      NoteLimitDataWrite();
       if (on && limitGroup_ <= 0) limitGroup_ = static_cast<std::int16_t>(limitGroup_ == 0 ? 1 : -limitGroup_);
       else if (!on && limitGroup_ > 0) limitGroup_ = static_cast<std::int16_t>(-limitGroup_);
       if (TPowerSystem* c = GetCase()) c->SetLimitSettingsChanged(true);
@@ -1148,6 +1149,7 @@ int TTRLine::PutFieldOwn(std::uint16_t ft, const std::string& value, int locatio
     }
     case LSName: {
       const int number = FindBranchLimitSetByName(GetCase(), value);
+      NoteLimitDataWrite();
       if (number > 0 && number <= 32767)
         limitGroup_ = static_cast<std::int16_t>(limitGroup_ < 0 ? -number : number);
       if (TPowerSystem* c = GetCase()) c->SetLimitSettingsChanged(true);

@@ -5,7 +5,9 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "foundation/NumberFormat.h"
@@ -91,6 +93,12 @@ struct TSolvedFlows {
 };
 thread_local TSolvedFlows tSolvedFlows;
 
+// The case whose solution walks keep their larger-end flows (TLargerEndFlowsRequest), the
+// flows kept and the mark of the walk that kept them (0: none).
+thread_local const TPowerSystem* tKeepLargerEndFlowsFor = nullptr;
+thread_local std::vector<double> tLargerEndFlows;
+thread_local std::uint32_t tLargerEndFlowsMark = 0;
+
 // The mark of the last solution walk of the case on this thread while its flows still stand
 // (0 otherwise).
 std::uint32_t StandingSolvedFlowMark(const TPowerSystem& ps) {
@@ -121,6 +129,19 @@ bool FreshBothEndFlows(TTRLine& line, bool dc) {
 
 double MVA(double p, double q) { return std::sqrt(p * p + q * q); }
 
+// The larger of the two ends' MVA of stored flows.
+double LargerEndMVA(const std::array<double, 4>& f) {
+  return std::max(MVA(f[KyFlowMWFrom], f[KyFlowMvarFrom]), MVA(f[KyFlowMWTo], f[KyFlowMvarTo]));
+}
+
+// The same value by one square root, of the larger square: a correctly rounded root keeps the
+// order of what it is taken of (a NaN too, as std::max passes it on).
+double LargerEndMVAByOneRoot(const std::array<double, 4>& f) {
+  const double from = f[KyFlowMWFrom] * f[KyFlowMWFrom] + f[KyFlowMvarFrom] * f[KyFlowMvarFrom];
+  const double to = f[KyFlowMWTo] * f[KyFlowMWTo] + f[KyFlowMvarTo] * f[KyFlowMvarTo];
+  return std::sqrt(std::max(from, to));
+}
+
 bool IsSlack(const TBus* bus) { return bus->GetBusTypeCode() == KyBusTypeSlack; }
 
 }  // namespace
@@ -133,13 +154,49 @@ TBranchFlowReuseScope::TBranchFlowReuseScope(const TPowerSystem& ps)
   tReuseMark = solved != 0 ? solved : NewReuseMark();
 }
 
-TSolvedFlowWalk::TSolvedFlowWalk(const TPowerSystem& ps) : ps_(ps), mark_(NewReuseMark()) {
+TSolvedFlowWalk::TSolvedFlowWalk(const TPowerSystem& ps)
+    : ps_(ps), mark_(NewReuseMark()), keeps_(tKeepLargerEndFlowsFor == &ps) {
   tSolvedFlows.Case = nullptr;
+  tLargerEndFlowsMark = 0;
+  if (keeps_) tLargerEndFlows.assign(ps.BranchesInListOrder().size(), std::numeric_limits<double>::quiet_NaN());
 }
 
 TSolvedFlowWalk::~TSolvedFlowWalk() {
   tSolvedFlows = {&ps_, mark_, TBus::VoltageWritesOnThread(), tYBusEntryChanges.load(std::memory_order_relaxed),
                   TKyBranchDataObject::EndsStamp()};
+  if (keeps_) tLargerEndFlowsMark = mark_;
+}
+
+void TSolvedFlowWalk::KeepLargerEndFlow(std::size_t place, TTRLine& line) const {
+  if (!keeps_ || place >= tLargerEndFlows.size()) return;
+  double& kept = tLargerEndFlows[place];
+  // (As GetMaxMVAFlow answers while the walk's flows stand: an open branch has no flow, and
+  // the flows of a closed one the walk marked are its stored flows.)
+  if (line.IsOpen())
+    kept = TLargerEndFlowsRequest::kOpenBranch;
+  else if (line.FlowReuseMark() == mark_ && !line.GetStateFlag(KyBranchStateStatusSwitched))
+    kept = LargerEndMVAByOneRoot(line.StoredFlows());
+  else
+    kept = std::numeric_limits<double>::quiet_NaN();
+}
+
+TLargerEndFlowsRequest::TLargerEndFlowsRequest(const TPowerSystem& ps) : previous_(tKeepLargerEndFlowsFor) {
+  tKeepLargerEndFlowsFor = &ps;
+}
+
+TLargerEndFlowsRequest::~TLargerEndFlowsRequest() {
+  tKeepLargerEndFlowsFor = previous_;
+  if (!previous_) {
+    tLargerEndFlowsMark = 0;
+    std::vector<double>().swap(tLargerEndFlows);
+  }
+}
+
+const std::vector<double>* StandingLargerEndFlows(const TPowerSystem& ps) {
+  const std::uint32_t mark = StandingSolvedFlowMark(ps);
+  if (mark == 0 || mark != tLargerEndFlowsMark || tLargerEndFlows.size() != ps.BranchesInListOrder().size())
+    return nullptr;
+  return &tLargerEndFlows;
 }
 
 TBranchFlowReuseScope::~TBranchFlowReuseScope() {
@@ -353,9 +410,7 @@ double TTRLine::GetMVAFlowAtBus(const TBus* bus, bool dc) {
 double TTRLine::GetMaxMVAFlow(bool dc) {
   // (The AC flows of a closed branch at both ends from one evaluation of its pi model, stored
   // as GetFlowAtBus stores them.)
-  if (FreshBothEndFlows(*this, dc))
-    return std::max(MVA(storedFlows_[KyFlowMWFrom], storedFlows_[KyFlowMvarFrom]),
-                    MVA(storedFlows_[KyFlowMWTo], storedFlows_[KyFlowMvarTo]));
+  if (FreshBothEndFlows(*this, dc)) return LargerEndMVA(storedFlows_);
   return std::max(GetMVAFlowAtBus(fromBus_, dc), GetMVAFlowAtBus(toBus_, dc));
 }
 

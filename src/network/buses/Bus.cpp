@@ -254,6 +254,7 @@ void TBus::InitDefaults() {
   busStatus_ = 1;
   dcLossMultiplier_ = 1.0F;
   mcFlags_ = 0;
+  NoteLimitDataWrite();
   flags1_ = flags2_ = flags3_ = 0;
   FreeOwnVoltLimitsLow();
   FreeOwnVoltLimitsHigh();
@@ -632,6 +633,7 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
       busType_ = KyBusTypeDisconnected;
     }
   }
+  NoteLimitDataWrite();
   limitGroup_ = 1;
   if (version >= KyBusVersionLimitGroup && !FlagBit(x, 3)) {
     std::int8_t group = 0;
@@ -725,6 +727,7 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
     if (FlagBit(y, 2) && !readValue(&TBusAnalysisValues::MvarMCLosses, "marginal cost components"))
       return false;
   }
+  NoteLimitDataWrite();
   flags3_ = 0;
   FreeOwnVoltLimitsLow();
   FreeOwnVoltLimitsHigh();
@@ -874,6 +877,7 @@ void TBus::AssignData(const TKyObject& source) {
                             s->GetMvarMCCongestion(), s->GetMvarMCLosses());
   mcFlags_ = s->mcFlags_;
   flags2_ = s->flags2_;
+  NoteLimitDataWrite();
   flags3_ = s->flags3_;
   NoteNewlyEnergizedMark();
   limitGroup_ = s->limitGroup_;
@@ -1048,6 +1052,7 @@ bool TBus::IsStorableLimitGroup(std::int16_t group) {
 
 bool TBus::SetLimitGroup(std::int16_t group) {
   if (!IsStorableLimitGroup(group)) return false;
+  NoteLimitDataWrite();
   limitGroup_ = group;
   return true;
 }

@@ -24,6 +24,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "network/LimitDataStamp.h"
 #include "network/PSElement.h"
 #include "network/TSLoadModelHolder.h"
 #include "network/buses/RegulatingDeviceList.h"
@@ -698,7 +699,10 @@ class TBus : public TPSElement {
   bool IsStarBus() const { return FlagBit(flags2_, 8); }
   void SetStarBus(bool on) { SetFlagBit(flags2_, 8, on); }
   bool GetUseOwnLimits() const { return FlagBit(flags3_, 1); }
-  void SetUseOwnLimits(bool on) { SetFlagBit(flags3_, 1, on); }
+  void SetUseOwnLimits(bool on) {
+    NoteLimitDataWrite();
+    SetFlagBit(flags3_, 1, on);
+  }
   bool IsAngleReference() const { return FlagBit(flags3_, 2); }
   void SetAngleReference(bool on) { SetFlagBit(flags3_, 2, on); }
   bool GetNewlyEnergized() const { return FlagBit(flags3_, 3); }

@@ -10,14 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "analysis/contingency/CTGApplyAndSolve.h"
 #include "analysis/contingency/ContingencyRun.h"
 #include "analysis/contingency/ContingencyTestCase.h"
 #include "analysis/sensitivity/LinearContingency.h"
 #include "case/BusJacobianMatrix.h"
+#include "case/LimitSet.h"
 #include "case/CTGSet.h"
 #include "case/OPFSystem.h"
 #include "case/SystemState.h"
 #include "case/YBus.h"
+#include "case/contingency/LimitViol.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
@@ -484,6 +487,86 @@ TEST_F(ContingencyRunTest, RestoringTheReferenceSolvesItOrSaysItDidNotConverge) 
   EXPECT_FALSE(RestoreCTGReferenceState(ps_, &error));
   SetContingencyEngine(engine);
   EXPECT_EQ(error, "The reference case did not converge.");
+}
+
+// A contingency's scan reads the branches' and buses' limit data from arrays the thread keeps
+// between solves: each field they hold, changed between two solves of one contingency, shows
+// in the second solve's violations and rank indices, which equal those a scan of the
+// elements themselves gives of the same solved state.
+TEST_F(ContingencyRunTest, TheViolationScanSeesEachLimitFieldChangedBetweenSolves) {
+  TCtgRec& record = *set().Get(4);
+  TLimitSet* limits = ps_.GetLimitSetByIndex(0);
+  ASSERT_NE(limits, nullptr);
+  limits->SetLinePercent(1.0F);
+  for (TBus* bus : ps_.Buses()) bus->SetLimitGroup(1);
+  for (TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch()) b->SetLimitGroup(1);
+  // Two closed branches away from the outage, far under their ratings, and a load bus.
+  const auto* outaged = dynamic_cast<const TTRLine*>(record.Actions().Items(0)->TheObject);
+  std::vector<TTRLine*> others;
+  for (TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch())
+    if (b != outaged && b->IsClosed() && b->GetMaxMVAFlow(false) < 0.3) others.push_back(b);
+  ASSERT_GE(others.size(), 2U);
+  TBus* bus = nullptr;
+  for (TBus* b : ps_.Buses())
+    if (!bus && b->GetBusTypeCode() == 0) bus = b;
+  ASSERT_NE(bus, nullptr);
+  const int rating = limits->GetLineRateSet(1);
+  const int otherRating = rating == 1 ? 2 : 1;
+  // (element, kind, value, limit) of each violation, and the rank indices.
+  using TSignature = std::pair<std::vector<std::tuple<const TKyObject*, int, float, float>>, std::pair<float, float>>;
+  auto signature = [](const TLimitViol* first, float rank0, float rank1) {
+    TSignature out;
+    for (const TLimitViol* v = first; v; v = v->Next) out.first.emplace_back(v->Element, v->Kind, v->Value, v->Limit);
+    out.second = {rank0, rank1};
+    return out;
+  };
+  auto solve = [&] {
+    EXPECT_TRUE(SolveSingleContingency(ps_, record, false, false));
+    const TSignature solved = signature(record.ViolationChain.Head(), record.RankValue0, record.RankValue1);
+    // The elements' own scan of the state the solve left.
+    const TBranchFlowReuseScope flows(ps_);
+    TLimitViolChain chain;
+    TPowerSystem::CollectContingencyViolations(ps_, chain);
+    float rank0 = 0, rank1 = 0;
+    ComputeContingencyRankIndices(ps_, rank0, rank1);
+    EXPECT_EQ(solved, signature(chain.Head(), rank0, rank1));
+    return solved;
+  };
+  struct TRow {
+    const char* Name;
+    std::function<void()> Change;
+  };
+  const TRow rows[] = {
+      {"a branch's rating", [&] { others[0]->SetRatingMVA(rating, 0.01); }},
+      {"a branch's ratings at once",
+       [&] {
+         TBranchRatings ratings = others[1]->GetRatings();
+         ratings[static_cast<std::size_t>(rating - 1)] = 0.01F;
+         others[1]->SetRatings(ratings);
+       }},
+      {"a branch's limit group", [&] { others[0]->SetLimitGroup(-1); }},
+      {"a branch's reactance", [&] { others[1]->SetX(others[1]->GetX() * 3); }},
+      {"the limit set's rating index",
+       [&] {
+         others[0]->SetLimitGroup(1);
+         others[0]->SetRatingMVA(otherRating, 5);
+         limits->SetLineRateSet(1, otherRating);
+       }},
+      {"a bus's own limits",
+       [&] {
+         bus->SetUseOwnVoltLimits(true);
+         bus->SetOwnVoltLimitLow(limits->GetCtgBusLowRateSet(), static_cast<float>(bus->GetVoltPU() + 0.5));
+       }},
+      {"a bus's limit group", [&] { bus->SetLimitGroup(-1); }},
+  };
+  TSignature before = solve();
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    row.Change();
+    const TSignature after = solve();
+    EXPECT_NE(after, before);
+    before = after;
+  }
 }
 
 }  // namespace contingency_run_test

@@ -1,0 +1,18 @@
+// A count of the writes of what a contingency's violation scan keeps of the branches and
+// buses in compact arrays for a run (a branch's ratings, limit group and reactance, a bus's
+// limit group and own-limits flag), and of every creation or copy of a branch or bus: while
+// it stands, the arrays made from the elements still hold. Counted over every case and
+// thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace ky {
+
+inline std::atomic<std::uint64_t> gLimitDataWrites{0};
+
+inline std::uint64_t LimitDataStamp() { return gLimitDataWrites.load(std::memory_order_relaxed); }
+inline void NoteLimitDataWrite() { gLimitDataWrites.fetch_add(1, std::memory_order_relaxed); }
+
+}  // namespace ky
