@@ -727,6 +727,7 @@ void TTRLine::CreateDefaultXFData() {
 
 void TTRLine::ChangeMVABase(double newBase, double oldBase) {
   if (newBase <= 0 || oldBase <= 0) return;
+  NoteLimitDataWrite();
   const double c = newBase / oldBase;
   r_ = static_cast<float>(r_ * c);
   x_ = static_cast<float>(x_ * c);

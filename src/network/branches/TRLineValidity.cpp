@@ -224,6 +224,7 @@ bool TTRLine::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool f
   bool handled = true;
   auto setMonitoring = [&](bool changed) {
     if (!changed) return;
+    NoteLimitDataWrite();
     if (TPowerSystem* c = GetCase()) c->SetLimitSettingsChanged(true);
   };
   switch (fieldType) {

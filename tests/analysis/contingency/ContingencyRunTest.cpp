@@ -22,6 +22,7 @@
 #include "case/YBus.h"
 #include "case/contingency/LimitViol.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/TRLineFieldIds.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
@@ -532,6 +533,13 @@ TEST_F(ContingencyRunTest, TheViolationScanSeesEachLimitFieldChangedBetweenSolve
     EXPECT_EQ(solved, signature(chain.Head(), rank0, rank1));
     return solved;
   };
+  // A grid's or a diagram's toggle of a branch field.
+  auto toggle = [](TTRLine& branch, std::uint16_t field) {
+    bool ask = false;
+    std::u16string yes;
+    std::u16string no;
+    EXPECT_TRUE(branch.Toggle(field, 0, false, false, ask, yes, no, std::string()));
+  };
   struct TRow {
     const char* Name;
     std::function<void()> Change;
@@ -558,6 +566,7 @@ TEST_F(ContingencyRunTest, TheViolationScanSeesEachLimitFieldChangedBetweenSolve
          bus->SetOwnVoltLimitLow(limits->GetCtgBusLowRateSet(), static_cast<float>(bus->GetVoltPU() + 0.5));
        }},
       {"a bus's limit group", [&] { bus->SetLimitGroup(-1); }},
+      {"a branch's monitoring toggled", [&] { toggle(*others[0], brf::LineMonEle); }},
   };
   TSignature before = solve();
   for (const TRow& row : rows) {
