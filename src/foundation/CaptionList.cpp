@@ -1,5 +1,8 @@
 #include "foundation/CaptionList.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -185,6 +188,59 @@ class TRecordCursor {
   const std::uint8_t* at_;
 };
 
+// The bytes of a caption file. The file is mapped read-only where it can be: after the
+// read-through its pages are given back, and a lookup brings in only the pages of the
+// records it makes (the file is replaced by a rename, never rewritten in place). Where it
+// cannot be mapped its bytes are read into memory.
+class TCaptionFileBytes {
+ public:
+  TCaptionFileBytes() = default;
+  TCaptionFileBytes(const TCaptionFileBytes&) = delete;
+  TCaptionFileBytes& operator=(const TCaptionFileBytes&) = delete;
+  ~TCaptionFileBytes() {
+    if (map_) ::munmap(map_, size_);
+  }
+
+  // False with the reason when the file can be neither mapped nor read.
+  bool Open(const std::string& fileName, std::string& error) {
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      struct stat status {};
+      if (::fstat(fd, &status) == 0 && status.st_size > 0 &&
+          static_cast<std::uint64_t>(status.st_size) <= std::numeric_limits<std::uint32_t>::max()) {
+        void* map = ::mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (map != MAP_FAILED) {
+          map_ = map;
+          size_ = static_cast<std::size_t>(status.st_size);
+          data_ = static_cast<const std::uint8_t*>(map);
+        }
+      }
+      ::close(fd);
+      if (map_) return true;
+    }
+    TKyMemoryStream file;
+    if (!file.LoadFromFile(fileName, &error)) return false;
+    read_ = file.Bytes();
+    data_ = read_.data();
+    size_ = read_.size();
+    return true;
+  }
+
+  const std::uint8_t* data() const { return data_; }
+  std::size_t size() const { return size_; }
+
+  // The pages read so far leave the process; a later read brings back those it touches.
+  void ReleasePages() const {
+    if (map_) ::madvise(map_, size_, MADV_DONTNEED);
+  }
+
+ private:
+  void* map_ = nullptr;
+  std::vector<std::uint8_t> read_;
+  const std::uint8_t* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 }  // namespace
 
 // The records of one block of a caption file, by the hash of their hash keys; a record
@@ -196,7 +252,7 @@ struct TCaptionFileRecords {
     std::uint32_t Offset;  // where the record starts in Bytes, or kMade
   };
 
-  std::shared_ptr<const std::vector<std::uint8_t>> Bytes;
+  std::shared_ptr<const TCaptionFileBytes> Bytes;
   TNewEntry NewEntry = nullptr;
   bool English = false;
   bool Translated = false;
@@ -232,7 +288,7 @@ namespace {
 // Reads one block of the file through and gives its records to its list; records whose
 // section and key are already in the block are dropped (the first one stays).
 bool ReadBlock(TCaptionFileReader& reader, const TBlockInfo& info, int version,
-               std::uint8_t contentKind, const std::shared_ptr<const std::vector<std::uint8_t>>& bytes,
+               std::uint8_t contentKind, const std::shared_ptr<const TCaptionFileBytes>& bytes,
                TKyCaptionList& store) {
   auto records = std::make_unique<TCaptionFileRecords>();
   records->Bytes = bytes;
@@ -468,17 +524,16 @@ TCaptionFileLoadResult LoadCaptionFile(const std::string& fileName, TKyCaptionLi
   if (!IsFile(fileName)) return result;
 
   store.ClearAll();
-  // The whole file is read into memory first; the lists keep its bytes and make their
-  // entries from them when first asked.
-  std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+  // The lists keep the file's bytes and make their entries from them when first asked.
+  std::shared_ptr<const TCaptionFileBytes> bytes;
   {
-    TKyMemoryStream file;
+    auto opened = std::make_shared<TCaptionFileBytes>();
     std::string readError;
-    if (!file.LoadFromFile(fileName, &readError)) {
+    if (!opened->Open(fileName, readError)) {
       result.Message = "ERROR: The caption file cannot be read: " + readError;
       return result;
     }
-    bytes = std::make_shared<const std::vector<std::uint8_t>>(file.Bytes());
+    bytes = std::move(opened);
   }
   TKyMemoryViewStream stream(bytes->data(), bytes->size());
   TCaptionFileReader reader(stream);
@@ -541,6 +596,7 @@ TCaptionFileLoadResult LoadCaptionFile(const std::string& fileName, TKyCaptionLi
     result.Message = DamagedFileMessage(reader.Failure());
     return result;
   }
+  bytes->ReleasePages();
   result.Ok = true;
   result.Message = CountsMessage(store);
   return result;
