@@ -69,9 +69,9 @@ int TTRLine::CheckTransfer(TKyObject* origin, TKyObject* destination) const {
   if (!from || !to) return 0;
   const TBus* other = GetTerminalIndex(from) == 0 ? toBus_ : fromBus_;
   if (to == other) return 4;
-  if (threeWindingXF_)
+  if (GetThreeWindingXF())
     for (int i = 0; i < 3; ++i) {
-      const TTRLine* winding = threeWindingXF_->GetWinding(i);
+      const TTRLine* winding = GetThreeWindingXF()->GetWinding(i);
       if (winding && winding != this && winding->GetFromBus() == to) return 4;
     }
   return 0;
@@ -85,7 +85,7 @@ void TTRLine::MoveToBus(TKyObject* origin, TKyObject* destination, int /*option*
   TBus* newFrom = GetTerminalIndex(origin) > 0 ? fromBus_ : target;
   TBus* newTo = GetTerminalIndex(origin) > 0 ? target : toBus_;
   std::string circuit = GetCircuit();
-  if (!threeWindingXF_) {
+  if (!GetThreeWindingXF()) {
     const std::string key = UpperTrim(GetCircuit());
     for (const TConnection& connection : newFrom->Connections()) {
       const TTRLine* branch = connection.GetBranch();

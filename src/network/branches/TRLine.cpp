@@ -124,7 +124,7 @@ TTRLine::~TTRLine() {
   }
   xfData_.reset();
   TRLineTransformerDataChanged();
-  threeWindingXF_ = nullptr;
+  SetThreeWindingXF(nullptr);
   {
     // Taken out of the member first, so that a line shunt going away sees an empty list.
     std::vector<std::unique_ptr<TLineShunts>> shunts = std::move(lineShunts_);
@@ -570,10 +570,10 @@ bool TTRLine::MeetsFilter(const TKyObject* filter, bool flag) const {
       return meets(fromBus_) || meets(toBus_);
     }
     if (TRLineIsOfClassNamed(*related, "TMSLine"))
-      return msLine_ && (msLine_ == filter || msLine_->MeetsFilter(filter, flag));
+      return GetMSLine() && (GetMSLine() == filter || GetMSLine()->MeetsFilter(filter, flag));
     if (TRLineIsOfClassNamed(*related, "T3WXFormer"))
-      return threeWindingXF_ &&
-             (threeWindingXF_ == filter || threeWindingXF_->MeetsFilter(filter, flag));
+      return GetThreeWindingXF() &&
+             (GetThreeWindingXF() == filter || GetThreeWindingXF()->MeetsFilter(filter, flag));
     if (TRLineIsOfClassNamed(*related, "TOwnerObject")) {
       if (!ownerList_) return false;
       for (const TDeviceOwner& share : ownerList_->Entries())
@@ -650,9 +650,9 @@ int TTRLine::GetLinkedObjectsOfClass(const TKyObjectClass& cls, const TKyObject*
       }
     }
   } else if (TRLineIsOfClassNamed(cls, "TMSLine")) {
-    add(msLine_);
+    add(GetMSLine());
   } else if (TRLineIsOfClassNamed(cls, "T3WXFormer")) {
-    add(threeWindingXF_);
+    add(GetThreeWindingXF());
   } else if (TRLineIsOfClassNamed(cls, "TSwitchedSHunt") || TRLineIsOfClassNamed(cls, "TInjectionGroup")) {
     int n = 0;
     std::vector<TKyObject*> found;
@@ -697,7 +697,7 @@ void TTRLine::SetElectricalData(const TBranchRatings& ratings, std::uint8_t stat
 void TTRLine::SetR(double value) {
   r_ = static_cast<float>(value);
   if (std::fabs(value) < KyBranchMinR) r_ = static_cast<float>(KyBranchMinR);
-  if (threeWindingXF_) threeWindingXF_->WindingImpedanceChanged();
+  if (GetThreeWindingXF()) GetThreeWindingXF()->WindingImpedanceChanged();
 }
 
 void TTRLine::SetX(double value) {
@@ -705,13 +705,13 @@ void TTRLine::SetX(double value) {
   enteredX_ = static_cast<float>(value);
   x_ = static_cast<float>(value);
   if (std::fabs(value) < KyBranchMinX) x_ = static_cast<float>(KyBranchMinX);
-  if (threeWindingXF_) threeWindingXF_->WindingImpedanceChanged();
+  if (GetThreeWindingXF()) GetThreeWindingXF()->WindingImpedanceChanged();
 }
 
 void TTRLine::SetTap(double value) {
   tap_ = static_cast<float>(value);
   if (value != 1.0 && !xfData_) CreateDefaultXFData();
-  if (threeWindingXF_) threeWindingXF_->WindingTapChanged(this);
+  if (GetThreeWindingXF()) GetThreeWindingXF()->WindingTapChanged(this);
 }
 
 void TTRLine::CreateDefaultXFData() {
@@ -846,13 +846,13 @@ double TTRLine::GetMinPositiveRating() const {
 
 bool TTRLine::IsMSLineSection(bool* touchesEnd) const {
   if (touchesEnd) {
-    const TBus* ends[] = {msLine_ ? msLine_->GetFromBus() : nullptr,
-                          msLine_ ? msLine_->GetToBus() : nullptr};
+    const TBus* ends[] = {GetMSLine() ? GetMSLine()->GetFromBus() : nullptr,
+                          GetMSLine() ? GetMSLine()->GetToBus() : nullptr};
     *touchesEnd = false;
     for (const TBus* end : ends)
       if (end && (end == fromBus_ || end == toBus_)) *touchesEnd = true;
   }
-  return msLine_ != nullptr;
+  return GetMSLine() != nullptr;
 }
 
 TDeviceOwnerList& TTRLine::EnsureOwnerList() {

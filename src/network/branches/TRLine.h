@@ -41,6 +41,7 @@ class TGen;
 class TLineShunts;
 class T3WXFormer;
 class TMSLine;
+class TTRLine;
 class TSolvedFlowWalk;
 class TBCKyDataObject;
 class TDeviceOwnerList;
@@ -223,9 +224,11 @@ struct TTRLineSequenceData {
   bool OpenInZeroSequence = false;
 };
 
-// What few branches hold: the conductor texts of the line parameter calculator, and the
-// terminals and circuit kept while the branch is moved onto consolidated buses. A branch
-// makes the record on the first write of a value other than its default.
+// What few branches hold: the conductor texts of the line parameter calculator, the
+// terminals and circuit kept while the branch is moved onto consolidated buses, the
+// three-winding transformer and the multi-section line it belongs to, its chain link and a
+// caller's work list. A branch makes the record on the first write of a value other than its
+// default and drops it once every value is back at its default.
 struct TBranchRareValues {
   std::u16string ConductorType;
   std::u16string TowerConfiguration;
@@ -233,10 +236,14 @@ struct TBranchRareValues {
   TBus* SavedToBus = nullptr;
   std::string SavedCircuit;
   bool CircuitSaved = false;
+  T3WXFormer* ThreeWindingXF = nullptr;
+  TMSLine* MSLine = nullptr;
+  TTRLine* ChainLink = nullptr;
+  std::unique_ptr<std::vector<TKyObject*>> WorkList;
 
   bool IsDefault() const {
     return ConductorType.empty() && TowerConfiguration.empty() && !SavedFromBus && !SavedToBus &&
-           SavedCircuit.empty() && !CircuitSaved;
+           SavedCircuit.empty() && !CircuitSaved && !ThreeWindingXF && !MSLine && !ChainLink && !WorkList;
   }
 };
 
@@ -380,11 +387,16 @@ class TTRLine : public TKyBranchDataObject {
 
   // A plain list a caller makes, reads and frees through the element.
   std::vector<TKyObject*>& NewWorkList() {
-    workList_ = std::make_unique<std::vector<TKyObject*>>();
-    return *workList_;
+    std::unique_ptr<std::vector<TKyObject*>>& list = EditRare().WorkList;
+    list = std::make_unique<std::vector<TKyObject*>>();
+    return *list;
   }
-  void FreeWorkList() { workList_.reset(); }
-  std::vector<TKyObject*>* GetWorkList() const { return workList_.get(); }
+  void FreeWorkList() {
+    if (!rare_) return;
+    rare_->WorkList.reset();
+    DropRareValuesWhenDefault();
+  }
+  std::vector<TKyObject*>* GetWorkList() const { return Rare().WorkList.get(); }
 
   // ---- Equipment transfer (ElementTransfer.cpp) ----
   // 0 for the from bus, 1 for the to bus, -1 otherwise.
@@ -487,8 +499,8 @@ class TTRLine : public TKyBranchDataObject {
   // The control index of the transformer data when the branch is energized and its
   // automatic control is active; else 0.
   std::int32_t GetAutoControlIndex() const;
-  T3WXFormer* GetThreeWindingXF() const { return threeWindingXF_; }
-  void SetThreeWindingXF(T3WXFormer* xf) { threeWindingXF_ = xf; }
+  T3WXFormer* GetThreeWindingXF() const { return Rare().ThreeWindingXF; }
+  void SetThreeWindingXF(T3WXFormer* xf) { SetRarePointer(&TBranchRareValues::ThreeWindingXF, xf); }
 
   // ---- Device type ----
 
@@ -550,9 +562,9 @@ class TTRLine : public TKyBranchDataObject {
   // 0 in the branch list, 1 in the first removed list, 2 in the second.
   std::uint8_t GetRemovedListCode() const { return removedListCode_; }
   void SetRemovedListCode(std::uint8_t code) { removedListCode_ = code; }
-  TTRLine* GetChainLink() const { return chainLink_; }
-  void SetChainLink(TTRLine* branch) { chainLink_ = branch; }
-  bool HasChainLink() const { return chainLink_ != nullptr; }
+  TTRLine* GetChainLink() const { return Rare().ChainLink; }
+  void SetChainLink(TTRLine* branch) { SetRarePointer(&TBranchRareValues::ChainLink, branch); }
+  bool HasChainLink() const { return GetChainLink() != nullptr; }
 
   // ---- Step-up generators and representative ends (ElementQueries.cpp) ----
   // The bus that stands for the terminal in the merged topology (the terminal itself when
@@ -570,8 +582,8 @@ class TTRLine : public TKyBranchDataObject {
 
   // ---- Related objects ----
 
-  TMSLine* GetMSLine() const { return msLine_; }
-  void SetMSLine(TMSLine* line) { msLine_ = line; }
+  TMSLine* GetMSLine() const { return Rare().MSLine; }
+  void SetMSLine(TMSLine* line) { SetRarePointer(&TBranchRareValues::MSLine, line); }
   // MSLine set; TouchesEnd: one terminal is an end bus of that line.
   bool IsMSLineSection(bool* touchesEnd) const;
   const TBCKyDataObject* GetBaseCaseRecord() const override { return baseCaseRecord_; }
@@ -1183,8 +1195,6 @@ class TTRLine : public TKyBranchDataObject {
   float ptdfTo_ = 0;
   float lodf_ = 0;
   std::unique_ptr<TDeviceOwnerList> ownerList_;
-  TTRLine* chainLink_ = nullptr;
-  std::unique_ptr<std::vector<TKyObject*>> workList_;
   // Made on first write (also by the constant track question, which makes an empty track).
   mutable std::unique_ptr<TBranchAnalysisLists> lists_;
   TBranchAnalysisLists& EditLists() const {
@@ -1228,13 +1238,19 @@ class TTRLine : public TKyBranchDataObject {
   void DropRareValuesWhenDefault() {
     if (rare_ && rare_->IsDefault()) rare_.reset();
   }
+  // Sets a link of the record: made for the first link other than null, dropped once null
+  // leaves it at its defaults.
+  template <class P>
+  void SetRarePointer(P* TBranchRareValues::*member, P* value) {
+    if (!rare_ && !value) return;
+    EditRare().*member = value;
+    if (!value) DropRareValuesWhenDefault();
+  }
   std::int16_t xfType_ = KyXFTypeFixed;
   bool meteredAtFrom_ = true;
   bool seriesCap_ = false;
   std::int32_t lodfIndex_ = 0;
   std::unique_ptr<TXFormer> xfData_;
-  T3WXFormer* threeWindingXF_ = nullptr;
-  TMSLine* msLine_ = nullptr;
   const TBCKyDataObject* baseCaseRecord_ = nullptr;
   TTRLine* next_ = nullptr;
   TTRLine* prev_ = nullptr;

@@ -345,10 +345,10 @@ int TTRLine::ChangeLineStatus(TYBus* yBus, bool updateYBus, std::uint8_t newStat
   if (insideSuperbus_) updateYBus = false;
   // A section of a line whose sections open and close together hands the change to the
   // line, which changes every section (each marked as coming from the line).
-  if (!sectionOnly && msLine_ && msLine_->GetForbidMixedStatuses()) {
-    const bool changed = msLine_->SetSectionStatuses(yBus, newStatus, updateYBus);
+  if (!sectionOnly && GetMSLine() && GetMSLine()->GetForbidMixedStatuses()) {
+    const bool changed = GetMSLine()->SetSectionStatuses(yBus, newStatus, updateYBus);
     if (changed && updateYBus && yBus && newStatus == KyBranchStatusClosed)
-      msLine_->UpdateDummyBusStates();
+      GetMSLine()->UpdateDummyBusStates();
     return changed ? 1 : 0;
   }
   if (newStatus == GetStatusByte()) return 0;

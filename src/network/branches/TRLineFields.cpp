@@ -463,8 +463,8 @@ TYBus* TTRLine::CaseYBus() const {
 double TTRLine::DisplayBase() const { return GetDisplaySBase(); }
 
 TTRLine* TTRLine::OwnerWinding() {
-  if (!threeWindingXF_) return this;
-  TTRLine* first = threeWindingXF_->GetPrimary();
+  if (!GetThreeWindingXF()) return this;
+  TTRLine* first = GetThreeWindingXF()->GetPrimary();
   if (!first || !first->GetFromBus() || first->GetFromBus() == fromBus_) return this;
   return first;
 }
@@ -860,9 +860,9 @@ bool TTRLine::GetFieldTextOwn(std::uint16_t ft, int location, std::uint8_t width
     case PartOfCkt:
       // The name of the multi-section line, or its description when it has none.
       text.clear();
-      if (msLine_) {
-        text = TrimCopy(msLine_->GetName());
-        if (text.empty()) text = msLine_->GetDescription(2, false);
+      if (GetMSLine()) {
+        text = TrimCopy(GetMSLine()->GetName());
+        if (text.empty()) text = GetMSLine()->GetDescription(2, false);
       }
       return true;
     case BusPout: {
@@ -1118,7 +1118,7 @@ int TTRLine::PutFieldOwn(std::uint16_t ft, const std::string& value, int locatio
         NoteKyValueRefusal(KyOwnerNumberReason);
         return 0;
       }
-      if (threeWindingXF_) threeWindingXF_->CopyOwnersToWindings(location + 1, true, false);
+      if (GetThreeWindingXF()) GetThreeWindingXF()->CopyOwnersToWindings(location + 1, true, false);
       return 1;
     }
     case OwnPercent: {
@@ -1129,7 +1129,7 @@ int TTRLine::PutFieldOwn(std::uint16_t ft, const std::string& value, int locatio
           Changed(value, GetBranchOwnerPercent(*this, location + 1), parsed);
       if (!parsed) return 0;
       if (v) SetBranchOwnerPercent(*this, location + 1, static_cast<float>(*v));
-      if (threeWindingXF_) threeWindingXF_->CopyOwnersToWindings(location + 1, false, true);
+      if (GetThreeWindingXF()) GetThreeWindingXF()->CopyOwnersToWindings(location + 1, false, true);
       return 1;
     }
     case OwnerName:

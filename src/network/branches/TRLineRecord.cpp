@@ -730,7 +730,7 @@ bool TTRLine::SaveToStream(TKyStream& stream, int v, std::string* errorText) con
     if (xf && v < kVersionMagnetizing) {
       const double mg = xf->GetMagnetizingG();
       const double mb = xf->GetMagnetizingB();
-      if (threeWindingXF_) {
+      if (GetThreeWindingXF()) {
         ends[0] += mg;
         ends[1] += mb;
       } else {

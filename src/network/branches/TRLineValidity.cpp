@@ -200,7 +200,7 @@ int TTRLine::CheckValidity(int mode, std::uint16_t fieldType, int location,
 
 bool TTRLine::LineXfmrToggleAllowed() const {
   if (xfData_ && xfType_ != KyXFTypeFixed) return false;
-  if (tap_ != 1.0F || phase_ != 0.0F || threeWindingXF_) return false;
+  if (tap_ != 1.0F || phase_ != 0.0F || GetThreeWindingXF()) return false;
   if (fromBus_ && toBus_ && fromBus_->GetNomVolt() != toBus_->GetNomVolt()) {
     const std::string ckt = UpperTrim(GetCircuit());
     return ckt == UpperTrim(TEquivOptions::getEquivLineID()) || ckt == "EQ";
@@ -478,7 +478,7 @@ int TTRLine::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
       return K;
     case XfrmerMagnetizingG:
     case XfrmerMagnetizingB:
-      return threeWindingXF_ ? N : E;
+      return GetThreeWindingXF() ? N : E;
     case BranchDeviceType: {
       const std::uint8_t t = Mutable(*this).GetBranchDeviceType();
       return (t == KyBranchDeviceTransformer || t == 3) ? N : E;

@@ -108,6 +108,8 @@ TEST_F(MSLineTest, RandomSplitsJoinsAndBusMergesKeepTheChainWhole) {
       const bool swapped = pick(0, 1) == 1;
       ASSERT_TRUE(line->InsertSection(old, swapped ? b : a, swapped ? a : b)) << step;
       EXPECT_EQ(old->GetMSLine(), nullptr);
+      // A section taken out of the line keeps no record of rare values for the link it lost.
+      EXPECT_FALSE(old->HoldsRareValues()) << step;
       ++splits;
     } else if (op == 1) {
       // Join sections j and j+1 into one branch.
@@ -118,6 +120,7 @@ TEST_F(MSLineTest, RandomSplitsJoinsAndBusMergesKeepTheChainWhole) {
       const bool swapped = pick(0, 1) == 1;
       ASSERT_TRUE(line->MergeSections(joined, swapped ? b : a, swapped ? a : b)) << step;
       EXPECT_EQ(a->GetMSLine(), nullptr);
+      EXPECT_FALSE(a->HoldsRareValues() || b->HoldsRareValues()) << step;
       EXPECT_EQ(b->GetMSLine(), nullptr);
       ++joins;
     } else {
