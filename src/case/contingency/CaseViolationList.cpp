@@ -107,6 +107,13 @@ double NowSeconds() {
 
 thread_local TContingencyRankScope* tRankScope = nullptr;
 
+// The rating index the flow test takes of a limit set (its first line rating set, 1 when out
+// of range).
+int FastTestRatingIndex(const TLimitSet& limits) {
+  const int rating = limits.GetLineRateSet(1);
+  return rating < 1 || rating > 8 ? 1 : rating;
+}
+
 // Whether a branch of a contingency's scan cannot be reported, read from its larger end's
 // flow alone: that flow, in MVA, within the limits' share of its rating and, when the flow
 // rule reports a growth past a threshold, grown by less than that threshold. The test of
@@ -115,11 +122,6 @@ thread_local TContingencyRankScope* tRankScope = nullptr;
 // the full check would pass is passed here.
 // (MaxFlow answers the larger end's flow in MVA per unit.)
 // (RatingMVA answers the branch's rating of an index, 1 to 8.)
-int FastTestRatingIndex(const TLimitSet& limits) {
-  const int rating = limits.GetLineRateSet(1);
-  return rating < 1 || rating > 8 ? 1 : rating;
-}
-
 template <class TRatingMVA, class TMaxFlow>
 bool FlowCannotViolate(TRatingMVA&& ratingMVA, const TLimitSet& limits, TMaxFlow&& maxFlow, double displayBase,
                        const float* refFlow, const TBaseCaseRule& rule) {
