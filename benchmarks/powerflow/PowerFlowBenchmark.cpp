@@ -161,8 +161,9 @@ void BM_OrderAndFactor(benchmark::State& state) {
     ps.BuildSolutionMatrices(true, false, false);
     TSparMat& bp = *ps.GetBPMatrix();
     for (int i = 1; i <= ps.BusCount(); ++i)
-      for (const TYBusEntry* e = ps.GetYBus()->Row(i); e; e = e->Next)
-        ps.GetYBus()->FirstMatrixElement(*e).SetValue(e->Column == i ? -e->B + 1.0 : -e->B);
+      ps.GetYBus()->ForEachLinkInRow(i, [&](std::uint32_t link, const TYBusEntry& e) {
+        ps.GetYBus()->FirstMatrixElement(link).SetValue(e.Column == i ? -e.B + 1.0 : -e.B);
+      });
     bp.Factorize();
     auto end = std::chrono::steady_clock::now();
     jacobianSeconds += std::chrono::duration<double>(middle - start).count();

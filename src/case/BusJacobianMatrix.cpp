@@ -140,7 +140,7 @@ std::vector<std::pair<std::int32_t, std::int32_t>> TBusJacobianMatrix::CollectCo
         const std::int32_t ia = a->GetTableIndex();
         const std::int32_t ib = b->GetTableIndex();
         if (a == b || ps.GetBus(ia) != a || ps.GetBus(ib) != b) continue;
-        for (const TYBusEntry* e = y.Row(ib); e; e = e->Next)
+        for (const TYBusEntry* e : y.Entries(ib))
           if (e->Column != j && !has(ia, e->Column)) couple(ia, e->Column);
       }
   }
@@ -152,7 +152,7 @@ std::vector<std::vector<std::int32_t>> TBusJacobianMatrix::CollectChains(
   std::vector<std::vector<std::int32_t>> rows(U(size_) + 1);
   for (int i = 1; i <= size_; ++i) {
     auto& chain = rows[U(i)];
-    for (const TYBusEntry* e = ps.GetYBusRow(i); e; e = e->Next) chain.push_back(e->Column);
+    for (const TYBusEntry* e : ps.GetYBus()->Entries(i)) chain.push_back(e->Column);
     std::reverse(chain.begin(), chain.end());
   }
   for (const auto& [a, b] : couplings) {
@@ -260,7 +260,7 @@ void TBusJacobianMatrix::OrderScalable(TPowerSystem& ps,
   graph.Adjacent.reserve(U(y.EntryCount()) + extra.size());
   graph.Start.push_back(0);
   for (int i = 1; i <= n; ++i) {
-    for (const TYBusEntry* e = y.Row(i); e; e = e->Next)
+    for (const TYBusEntry* e : y.Entries(i))
       if (e->Column != i) graph.Adjacent.push_back(e->Column - 1);
     for (std::int32_t k = extraStart[U(i)]; k < extraStart[U(i) + 1]; ++k) graph.Adjacent.push_back(extra[U(k)]);
     graph.Start.push_back(static_cast<std::int32_t>(graph.Adjacent.size()));
@@ -335,7 +335,7 @@ void TBusJacobianMatrix::LinkCase(TPowerSystem& ps, const std::vector<std::int32
   for (int i = 1; i <= size_; ++i) {
     const int s = stepOf_[U(i)];
     for (std::int32_t k = RowBegin(s); k < RowEnd(s); ++k) where[U(columnStep_[U(k)])] = k;
-    for (TYBusEntry* e = y.Row(i); e; e = e->Next) e->JacobianBlock = where[U(stepOf_[U(e->Column)])];
+    for (TYBusEntry* e : y.Entries(i)) e->JacobianBlock = where[U(stepOf_[U(e->Column)])];
     // (Every other bus's block was cleared with the previous structure.)
     if (const std::int32_t r = remote[U(i)]) ps.GetBus(i)->SetRemoteRegJacobianBlock(where[U(stepOf_[U(r)])]);
     for (std::int32_t k = RowBegin(s); k < RowEnd(s); ++k) where[U(columnStep_[U(k)])] = -1;

@@ -1184,7 +1184,6 @@ class TPowerSystem : public TKyDataModel {
   void RefillYBusValues();
   // Every Y-bus entry forgets its Jacobian block.
   void ClearYBusJacobianLinks();
-  TYBusEntry* GetYBusRow(int position) const;
   TYBusEntry* GetYBusDiagonal(int position) const;
 
   // -- Jacobian --
@@ -1558,11 +1557,11 @@ class TPowerSystem : public TKyDataModel {
   void SetSelectedOfClass(const TKyObjectClass& cls, bool value);
   // The object types a stored system state is read back with, in reading order.
   static std::vector<const TKyObjectClass*> CreateStateFileClassList();
-  // Column Bus of the impedance matrix of the admittance rows (heads by bus position - 1,
-  // in the Y-bus entry layout): entries 1..n the real parts, n+1..2n the imaginary parts.
+  // Column Bus of the impedance matrix of the admittances (rows 1..n of a matrix of the
+  // Y-bus layout): entries 1..n the real parts, n+1..2n the imaginary parts.
   // Vector is sized and zeroed first; false when the matrix cannot be factored.
-  static bool ComputeImpedanceColumn(std::vector<double>& vector, const TBus& bus,
-                                     const std::vector<const TYBusEntry*>& rows, const TPowerSystem& ps);
+  static bool ComputeImpedanceColumn(std::vector<double>& vector, const TBus& bus, const TYBus& admittances,
+                                     const TPowerSystem& ps);
   // Prefix + the currency symbol of the user's locale + suffix.
   static std::string JoinCurrencyText(std::string_view prefix, std::string_view suffix);
   // Fixed-point text of Value with Decimals, padded on the left to Width; answers its

@@ -25,14 +25,15 @@ std::uint64_t NextSerial() {
 TYBus::TYBus(int size) : TYBus(size, true) {}
 
 TYBus::TYBus(int size, bool withDiagonals)
-    : diagonals_(static_cast<std::size_t>(size > 0 ? size : 0) + 1, nullptr),
-      rows_(static_cast<std::size_t>(size > 0 ? size : 0) + 1, nullptr),
+    : diagonals_(static_cast<std::size_t>(size > 0 ? size : 0) + 1, 0),
+      rows_(static_cast<std::size_t>(size > 0 ? size : 0) + 1, 0),
       rowLengths_(static_cast<std::size_t>(size > 0 ? size : 0) + 1, 0),
       serial_(NextSerial()),
       rowWritten_(static_cast<std::size_t>(size > 0 ? size : 0) + 1, 0) {
   if (!withDiagonals) return;
   for (int i = 1; i <= Size(); ++i) {
-    TYBusEntry* d = NewEntry(i);
+    std::uint32_t d = 0;
+    NewEntry(i, d);
     diagonals_[static_cast<std::size_t>(i)] = d;
     rows_[static_cast<std::size_t>(i)] = d;
     rowLengths_[static_cast<std::size_t>(i)] = 1;
@@ -93,7 +94,6 @@ void TYBus::LayOutRows(const TPowerSystem& ownerCase, std::vector<TLaidOutBranch
   }
   // Each row sorted where it lies, its entries made from it one after the other in column
   // order (a repeated column, of parallel branches, once); cursors find each mirror below.
-  std::vector<TYBusEntry*> first(rows, nullptr);
   for (int i = 1; i <= n; ++i) {
     const auto begin = columns.begin() + start[static_cast<std::size_t>(i)];
     const auto end = columns.begin() + start[static_cast<std::size_t>(i) + 1];
@@ -102,28 +102,33 @@ void TYBus::LayOutRows(const TPowerSystem& ownerCase, std::vector<TLaidOutBranch
     TYBusEntry* previous = nullptr;
     for (auto c = begin; c != end; ++c) {
       if (c != begin && *c == *(c - 1)) continue;
-      TYBusEntry* e = NewEntry(*c);
+      std::uint32_t link = 0;
+      TYBusEntry* e = NewEntry(*c, link);
       if (previous)
-        previous->Next = e;
+        previous->NextLink = link;
       else
-        first[static_cast<std::size_t>(i)] = e;
+        rows_[static_cast<std::size_t>(i)] = link;
       previous = e;
-      if (*c == i) diagonals_[static_cast<std::size_t>(i)] = e;
+      if (*c == i) diagonals_[static_cast<std::size_t>(i)] = link;
     }
-    rows_[static_cast<std::size_t>(i)] = first[static_cast<std::size_t>(i)];
     // (One after the other unless the row began a new chunk part-way.)
     const bool oneChunk = used_ > firstSlot && firstSlot / kChunk == (used_ - 1) / kChunk;
     rowLengths_[static_cast<std::size_t>(i)] = oneChunk ? static_cast<std::int32_t>(used_ - firstSlot) : 0;
   }
-  std::vector<TYBusEntry*> cursor(first);
+  std::vector<std::uint32_t> cursor(rows_);
   for (int i = 1; i <= n; ++i)
-    for (TYBusEntry* e = Row(i); e; e = e->Next) {
-      if (e->Column <= i) continue;
-      TYBusEntry*& c = cursor[static_cast<std::size_t>(e->Column)];
-      while (c->Column < i) c = c->Next;  // the columns below i of row k were passed already
-      e->Mirror = c;
-      c->Mirror = e;
-      c = c->Next;
+    for (std::uint32_t link = rows_[static_cast<std::size_t>(i)]; link;) {
+      TYBusEntry* e = Entry(link);
+      if (e->Column > i) {
+        std::uint32_t& c = cursor[static_cast<std::size_t>(e->Column)];
+        // (The columns below i of row k were passed already.)
+        TYBusEntry* m = Entry(c);
+        while (m->Column < i) m = Entry(c = m->NextLink);
+        e->MirrorLink = c;
+        m->MirrorLink = link;
+        c = m->NextLink;
+      }
+      link = e->NextLink;
     }
 }
 
@@ -131,14 +136,6 @@ int TYBus::IndexOf(const TBus* bus) const {
   if (bus == nullptr) return 0;
   const int index = bus->GetTableIndex();
   return (index >= 1 && index <= Size()) ? index : 0;
-}
-
-TYBusEntry* TYBus::Row(int row) const {
-  return (row >= 1 && row <= Size()) ? rows_[static_cast<std::size_t>(row)] : nullptr;
-}
-
-TYBusEntry* TYBus::Diagonal(int index) const {
-  return (index >= 1 && index <= Size()) ? diagonals_[static_cast<std::size_t>(index)] : nullptr;
 }
 
 // (A part is added even when zero: that turns a -0.0 into +0.0, so a part not given is not
@@ -182,45 +179,53 @@ void TYBus::FollowShunts(const TShuntsBefore& before) {
 }
 
 TYBusEntry* TYBus::FindEntry(int row, int column) const {
-  for (TYBusEntry* e = Row(row); e != nullptr && e->Column <= column; e = e->Next)
+  for (TYBusEntry* e = Row(row); e != nullptr && e->Column <= column; e = Next(*e))
     if (e->Column == column) return e;
   return nullptr;
 }
 
-int TYBus::InsertEntry(int row, int column, TYBusEntry*& entry, TYBusEntry** previous) {
-  entry = nullptr;
-  if (previous) *previous = nullptr;
+int TYBus::InsertLink(int row, int column, std::uint32_t& link, std::uint32_t& previous) {
+  link = 0;
+  previous = 0;
   if (row < 1 || row > Size() || column < 1 || column > Size()) return -1;
-  TYBusEntry* before = nullptr;
-  TYBusEntry* at = rows_[static_cast<std::size_t>(row)];
-  while (at != nullptr && at->Column < column) {
-    before = at;
-    at = at->Next;
+  std::uint32_t at = rows_[static_cast<std::size_t>(row)];
+  while (at != 0 && Entry(at)->Column < column) {
+    previous = at;
+    at = Entry(at)->NextLink;
   }
-  if (previous) *previous = before;
-  if (at != nullptr && at->Column == column) {
-    entry = at;
+  if (at != 0 && Entry(at)->Column == column) {
+    link = at;
     return 0;
   }
-  entry = NewEntry(column);
+  TYBusEntry* entry = NewEntry(column, link);
   NoteYBusEntriesChanged();
   rowLengths_[static_cast<std::size_t>(row)] = 0;
-  entry->Next = at;
-  if (before)
-    before->Next = entry;
+  entry->NextLink = at;
+  if (previous)
+    Entry(previous)->NextLink = link;
   else
-    rows_[static_cast<std::size_t>(row)] = entry;
+    rows_[static_cast<std::size_t>(row)] = link;
   return 1;
+}
+
+int TYBus::InsertEntry(int row, int column, TYBusEntry*& entry, TYBusEntry** previous) {
+  std::uint32_t link = 0;
+  std::uint32_t before = 0;
+  const int result = InsertLink(row, column, link, before);
+  entry = Entry(link);
+  if (previous) *previous = Entry(before);
+  return result;
 }
 
 TYBusEntry* TYBus::FindOrInsertPair(int row, int column) {
   if (row == column) return nullptr;
-  TYBusEntry* forward = nullptr;
-  TYBusEntry* backward = nullptr;
-  if (InsertEntry(row, column, forward) < 0 || InsertEntry(column, row, backward) < 0) return nullptr;
-  forward->Mirror = backward;
-  backward->Mirror = forward;
-  return forward;
+  std::uint32_t forward = 0;
+  std::uint32_t backward = 0;
+  std::uint32_t previous = 0;
+  if (InsertLink(row, column, forward, previous) < 0 || InsertLink(column, row, backward, previous) < 0) return nullptr;
+  Entry(forward)->MirrorLink = backward;
+  Entry(backward)->MirrorLink = forward;
+  return Entry(forward);
 }
 
 void TYBus::ClearValues() {
@@ -237,19 +242,25 @@ void TYBus::ClearJacobianLinks() {
 }
 
 void TYBus::ClearMatrixLinks(bool first, bool second) {
-  if (first) firstMatrix_ = nullptr;
-  if (second) secondMatrix_ = nullptr;
-  ForEachEntry([&](TYBusEntry& e) {
-    if (first) e.FirstMatrixHandle = -1;
-    if (second) e.SecondMatrixHandle = -1;
-  });
+  if (first) {
+    firstMatrix_ = nullptr;
+    std::vector<std::int32_t>().swap(firstHandles_);
+  }
+  if (second) {
+    secondMatrix_ = nullptr;
+    std::vector<std::int32_t>().swap(secondHandles_);
+  }
 }
 
-TMatEle TYBus::LinkMatrixElement(bool second, TYBusEntry& entry, TSparMat& matrix, int row, double value) {
+TMatEle TYBus::LinkMatrixElement(bool second, std::uint32_t link, TSparMat& matrix, int row, double value) {
+  const TYBusEntry* entry = Entry(link);
+  if (!entry) return TMatEle();
   (second ? secondMatrix_ : firstMatrix_) = &matrix;
-  const TMatEle element = matrix.CreateElement(row, entry.Column, value);
+  std::vector<std::int32_t>& handles = second ? secondHandles_ : firstHandles_;
+  if (handles.size() <= link) handles.resize(used_ + 1, -1);
+  const TMatEle element = matrix.CreateElement(row, entry->Column, value);
   matrix.Row(row).AddLast(element);
-  (second ? entry.SecondMatrixHandle : entry.FirstMatrixHandle) = element ? element.Handle() : -1;
+  handles[link] = element ? element.Handle() : -1;
   return element;
 }
 
@@ -285,15 +296,20 @@ bool LocateBranchEntries(TYBus& yBus, TTRLine& branch, bool create, TYBusBranchE
     tf = branch.GetYBusToFrom();
   } else {
     ft = create ? yBus.FindOrInsertPair(from, to) : yBus.FindEntry(from, to);
-    tf = ft ? ft->Mirror : nullptr;
+    tf = ft ? yBus.Mirror(*ft) : nullptr;
     if (!ft || !tf) return false;
     branch.SetYBusEntries(yBus.Serial(), ft, tf);
   }
   e.Matrix = &yBus;
-  e.From = yBus.Diagonal(from);
-  e.To = yBus.Diagonal(to);
+  e.FromLink = yBus.DiagonalLink(from);
+  e.ToLink = yBus.DiagonalLink(to);
+  e.From = yBus.Entry(e.FromLink);
+  e.To = yBus.Entry(e.ToLink);
   e.FromTo = ft;
   e.ToFrom = tf;
+  // (Each of the pair links to the other.)
+  e.FromToLink = tf->MirrorLink;
+  e.ToFromLink = ft->MirrorLink;
   return true;
 }
 
@@ -319,9 +335,10 @@ void TYBus::FillLaidOut(const TPowerSystem& ownerCase, bool linkBranches,
   FillDiagonalShunts(ownerCase);
   for (const TLaidOutBranch& b : branches) {
     TYBusEntry* ft = FindEntry(b.From, b.To);
-    if (linkBranches) b.Branch->SetYBusEntries(serial_, ft, ft->Mirror);
+    TYBusEntry* tf = Mirror(*ft);
+    if (linkBranches) b.Branch->SetYBusEntries(serial_, ft, tf);
     if (b.Open()) continue;
-    AddBranchTermValues(TYBusBranchEntries{this, Diagonal(b.From), Diagonal(b.To), ft, ft->Mirror}, b.Terms, 1.0);
+    AddBranchTermValues(TYBusBranchEntries{this, Diagonal(b.From), Diagonal(b.To), ft, tf}, b.Terms, 1.0);
   }
 }
 
@@ -386,7 +403,7 @@ void TYBus::RefillWrittenRows(const TPowerSystem& ownerCase) {
   }
   NoteYBusEntriesChanged();
   for (const std::int32_t row : writtenRows_) {
-    for (TYBusEntry* e = Row(row); e; e = e->Next) {
+    for (TYBusEntry* e : Entries(row)) {
       e->G = 0;
       e->B = 0;
     }
@@ -435,7 +452,7 @@ std::vector<std::string> TYBus::CheckInvariants(const TPowerSystem* ownerCase) c
     const std::string row = "row " + std::to_string(i);
     int previous = 0;
     bool diagonalSeen = false;
-    for (const TYBusEntry* e = Row(i); e; e = e->Next) {
+    for (const TYBusEntry* e = Row(i); e; e = Next(*e)) {
       if (e->Column <= previous) fault(row + ": column " + std::to_string(e->Column) + " out of order");
       previous = e->Column;
       if (e->Column < 1 || e->Column > Size()) {
@@ -445,14 +462,15 @@ std::vector<std::string> TYBus::CheckInvariants(const TPowerSystem* ownerCase) c
       if (e->Column == i) {
         diagonalSeen = true;
         if (e != Diagonal(i)) fault(row + ": the diagonal in the row is not the row's diagonal");
-        if (e->Mirror) fault(row + ": the diagonal has a mirror");
+        if (e->MirrorLink) fault(row + ": the diagonal has a mirror");
         continue;
       }
-      if (!e->Mirror) {
+      const TYBusEntry* mirror = e->MirrorLink <= used_ ? Mirror(*e) : nullptr;
+      if (!mirror) {
         fault(row + ": entry " + std::to_string(e->Column) + " without a mirror");
-      } else if (e->Mirror->Mirror != e || e->Mirror->Column != i) {
+      } else if (mirror->MirrorLink > used_ || Mirror(*mirror) != e || mirror->Column != i) {
         fault(row + ": entry " + std::to_string(e->Column) + " with a wrong mirror");
-      } else if (FindEntry(e->Column, i) != e->Mirror) {
+      } else if (FindEntry(e->Column, i) != mirror) {
         fault(row + ": the mirror of entry " + std::to_string(e->Column) + " is not in its row");
       }
     }
@@ -461,7 +479,7 @@ std::vector<std::string> TYBus::CheckInvariants(const TPowerSystem* ownerCase) c
     if (const int length = ContiguousRowLength(i)) {
       int k = 0;
       const TYBusEntry* e = Row(i);
-      for (; e && k < length && e == Row(i) + k; e = e->Next) ++k;
+      for (; e && k < length && e == Row(i) + k; e = Next(*e)) ++k;
       if (k != length || e)
         fault(row + ": its " + std::to_string(length) + " entries by position are not those of its links");
     }
@@ -469,7 +487,7 @@ std::vector<std::string> TYBus::CheckInvariants(const TPowerSystem* ownerCase) c
     if (CompactRowsCurrent()) {
       const TCompactEntry* c = CompactRowBegin(i);
       bool same = true;
-      for (const TYBusEntry* e = Row(i); e; e = e->Next, ++c)
+      for (const TYBusEntry* e = Row(i); e; e = Next(*e), ++c)
         same = same && c != CompactRowEnd(i) && c->Column == e->Column && c->G == e->G && c->B == e->B &&
                c->JacobianBlock == e->JacobianBlock;
       if (!same || c != CompactRowEnd(i)) fault(row + ": its compact copy is not that of its entries");
@@ -493,7 +511,7 @@ std::vector<std::string> TYBus::CheckInvariants(const TPowerSystem* ownerCase) c
     }
     if (b->GetYBusFromTo() != FindEntry(from, to)) fault(name + ": wrong from-to entry");
     if (b->GetYBusToFrom() != FindEntry(to, from)) fault(name + ": wrong to-from entry");
-    if (b->GetYBusFromTo() && b->GetYBusFromTo()->Mirror != b->GetYBusToFrom())
+    if (b->GetYBusFromTo() && Mirror(*b->GetYBusFromTo()) != b->GetYBusToFrom())
       fault(name + ": its entries are no mirrors");
   }
   return faults;

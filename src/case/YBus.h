@@ -3,12 +3,15 @@
 // Row i belongs to the bus in slot i of the case's bus table (its Y-bus index, 1-based).
 // Each row is a singly linked list of entries sorted by ascending column that always holds
 // its diagonal entry (column i), which Diagonal(i) also answers. Every off-diagonal entry
-// (i, k) has a mirror (k, i) and the two point at each other; parallel branches share one
+// (i, k) has a mirror (k, i) and the two link to each other; parallel branches share one
 // pair and add their terms to it. Entries are allocated one at a time and stay where they
-// are while the matrix lives, so that branches keep pointers to their two entries and the
-// solution matrices built from the Y-bus (the bus Jacobian, B' and B'') keep a link in
-// every entry to their element at the same position (a block index or an element handle of
-// the matrix the Y-bus names); refilling all of them is one pass over the rows, without
+// are while the matrix lives, so that branches keep pointers to their two entries. An
+// entry's links (to the next entry of its row and to its mirror) are 32-bit numbers of the
+// matrix's slots (TYBus::Entry answers the entry of one), which keeps an entry at 32 bytes.
+// The solution matrices built from the Y-bus keep a link in every entry to their element at
+// the same position: the bus Jacobian's block index in the entry, and the element handles of
+// B' and B'' (of the matrices the Y-bus names) in arrays of the matrix by slot, made only
+// while those matrices are linked; refilling all of them is one pass over the rows, without
 // searching.
 //
 // Open branches keep their (zero) entries, so closing one later needs no structural change.
@@ -44,15 +47,12 @@ struct TYBusEntry {
   std::int32_t JacobianBlock = -1;
   double G = 0;
   double B = 0;
-  // The handles of the elements at the same position of the first (B' of the decoupled
-  // solution, B of the DC solution) and the second (B'') solution matrix, which the matrix
-  // keeps (TYBus::FirstMatrixElement); -1 until those are built.
-  std::int32_t FirstMatrixHandle = -1;
-  std::int32_t SecondMatrixHandle = -1;
-  TYBusEntry* Next = nullptr;
-  // The entry at the transposed position; null on the diagonal.
-  TYBusEntry* Mirror = nullptr;
+  // The link of the next entry of the row (TYBus::Next); 0 at the row's end.
+  std::uint32_t NextLink = 0;
+  // The link of the entry at the transposed position (TYBus::Mirror); 0 on the diagonal.
+  std::uint32_t MirrorLink = 0;
 };
+static_assert(sizeof(TYBusEntry) == 32, "an entry of 32 bytes: 4 of them a cache line");
 
 // Counts, over every matrix of the process, the changes of what the compact row copies
 // (TYBus::RefreshCompactRows) hold: the values, the Jacobian links and the structure. Code
@@ -79,10 +79,67 @@ class TYBus {
   // not in a table or beyond the matrix.
   int IndexOf(const TBus* bus) const;
 
+  // The entry of a link (a slot of this matrix); null for 0.
+  TYBusEntry* Entry(std::uint32_t link) const {
+    if (link == 0) return nullptr;
+    const std::size_t k = link - 1;
+    return std::launder(reinterpret_cast<TYBusEntry*>(chunks_[k / kChunk][k % kChunk].Bytes));
+  }
+  // The entry after E in its row; null at the row's end.
+  TYBusEntry* Next(const TYBusEntry& e) const { return Entry(e.NextLink); }
+  // The entry at E's transposed position; null on the diagonal.
+  TYBusEntry* Mirror(const TYBusEntry& e) const { return Entry(e.MirrorLink); }
   // The head of a row (the diagonal included); null for a bad index.
-  TYBusEntry* Row(int row) const;
+  TYBusEntry* Row(int row) const { return Entry(RowLink(row)); }
+  // The link of a row's head; 0 for a bad index.
+  std::uint32_t RowLink(int row) const { return (row >= 1 && row <= Size()) ? rows_[static_cast<std::size_t>(row)] : 0; }
   // The diagonal entry of a row; null outside 1..Size.
-  TYBusEntry* Diagonal(int index) const;
+  TYBusEntry* Diagonal(int index) const { return Entry(DiagonalLink(index)); }
+  // The link of a row's diagonal; 0 outside 1..Size.
+  std::uint32_t DiagonalLink(int index) const {
+    return (index >= 1 && index <= Size()) ? diagonals_[static_cast<std::size_t>(index)] : 0;
+  }
+  // The entries of a row in column order (the diagonal included), as pointers:
+  // for (TYBusEntry* e : y.Entries(row)). A row whose entries lie one after the other is
+  // stepped through by position.
+  class TRowEntries {
+   public:
+    class TIterator {
+     public:
+      TYBusEntry* operator*() const { return e_; }
+      TIterator& operator++() {
+        if (left_ > 1) {
+          ++e_;
+          --left_;
+        } else if (left_ == 1) {
+          e_ = nullptr;
+          left_ = 0;
+        } else {
+          e_ = matrix_->Next(*e_);
+        }
+        return *this;
+      }
+      bool operator!=(const TIterator& other) const { return e_ != other.e_; }
+      bool operator==(const TIterator& other) const { return e_ == other.e_; }
+
+     private:
+      friend class TRowEntries;
+      TIterator(const TYBus* matrix, TYBusEntry* e, int left) : matrix_(matrix), e_(e), left_(left) {}
+      const TYBus* matrix_;
+      TYBusEntry* e_;
+      int left_;  // entries left by position, this one included; 0 when walked by links
+    };
+    TIterator begin() const { return {matrix_, head_, head_ ? length_ : 0}; }
+    TIterator end() const { return {matrix_, nullptr, 0}; }
+
+   private:
+    friend class TYBus;
+    TRowEntries(const TYBus* matrix, TYBusEntry* head, int length) : matrix_(matrix), head_(head), length_(length) {}
+    const TYBus* matrix_;
+    TYBusEntry* head_;
+    int length_;
+  };
+  TRowEntries Entries(int row) const { return {this, Row(row), ContiguousRowLength(row)}; }
   TYBusEntry* DiagonalOf(const TBus* bus) const { return Diagonal(IndexOf(bus)); }
   // Add G and B (AddToDiagonalG and AddToDiagonalB one part only, the other left as it is) to
   // the diagonal entry of a bus and note the change; nothing when the bus has no diagonal here.
@@ -125,7 +182,16 @@ class TYBus {
       for (int k = 0; k < length; ++k) f(e[k]);
       return;
     }
-    for (; e; e = e->Next) f(*e);
+    for (; e; e = Next(*e)) f(*e);
+  }
+  // Calls F(link, entry) on every entry of a row in column order (the diagonal included).
+  template <class F>
+  void ForEachLinkInRow(int row, F f) const {
+    for (std::uint32_t link = RowLink(row); link;) {
+      TYBusEntry& e = *Entry(link);
+      f(link, e);
+      link = e.NextLink;
+    }
   }
   // A compact copy of every row in column order, for the walks of a solution over all rows: one
   // array read as a stream instead of the entries, which lie further apart: each entry's
@@ -200,6 +266,8 @@ class TYBus {
   // linked); null for a bad index or a diagonal position.
   TYBusEntry* FindOrInsertPair(int row, int column);
   std::int64_t EntryCount() const { return static_cast<std::int64_t>(used_); }
+  // The number of slots of the entries' storage, the links 1..SlotCount (0 is no entry).
+  std::uint32_t SlotCount() const { return static_cast<std::uint32_t>(used_); }
 
   // Set when a change of the network needs the solution to refactor the matrix.
   bool GetNetworkChanged() const { return networkChanged_; }
@@ -211,18 +279,15 @@ class TYBus {
   void ClearJacobianLinks();
   // Every entry forgets its element of the first or the second solution matrix.
   void ClearMatrixLinks(bool first, bool second);
-  // Links the entry to a new element of the first (Second false) or the second solution
-  // matrix at its position (its row, its column, the value), appended to its row; the matrix
-  // is the one every entry's link of that kind refers to until the links are cleared.
-  TMatEle LinkMatrixElement(bool second, TYBusEntry& entry, TSparMat& matrix, int row, double value);
-  // The entry's element of the first or the second solution matrix; null when unlinked.
-  TMatEle FirstMatrixElement(const TYBusEntry& entry) const {
-    return firstMatrix_ && entry.FirstMatrixHandle >= 0 ? firstMatrix_->Element(entry.FirstMatrixHandle) : TMatEle();
-  }
-  TMatEle SecondMatrixElement(const TYBusEntry& entry) const {
-    return secondMatrix_ && entry.SecondMatrixHandle >= 0 ? secondMatrix_->Element(entry.SecondMatrixHandle)
-                                                           : TMatEle();
-  }
+  // Links the entry of Link to a new element of the first (Second false; B' of the decoupled
+  // solution, B of the DC solution) or the second (B'') solution matrix at its position (its
+  // row, its column, the value), appended to its row; the matrix is the one every entry's
+  // link of that kind refers to until the links are cleared.
+  TMatEle LinkMatrixElement(bool second, std::uint32_t link, TSparMat& matrix, int row, double value);
+  // The element of the first or the second solution matrix at the position of the entry of
+  // Link; null when unlinked.
+  TMatEle FirstMatrixElement(std::uint32_t link) const { return MatrixElement(firstMatrix_, firstHandles_, link); }
+  TMatEle SecondMatrixElement(std::uint32_t link) const { return MatrixElement(secondMatrix_, secondHandles_, link); }
 
   // The matrix of the case: on each diagonal the bus's fixed shunt and the nominal values
   // of its closed switched shunts; for every AC branch of the branch list (open or not) a
@@ -250,11 +315,13 @@ class TYBus {
   std::vector<std::string> CheckInvariants(const TPowerSystem* ownerCase) const;
 
  private:
-  // A new entry in the next slot; only a full last chunk calls out for another.
-  TYBusEntry* NewEntry(int column) {
+  // A new entry in the next slot, its link in Link; only a full last chunk calls out for
+  // another.
+  TYBusEntry* NewEntry(int column, std::uint32_t& link) {
     if (used_ == chunks_.size() * kChunk) AddChunk();
     auto* e = new (chunks_[used_ / kChunk][used_ % kChunk].Bytes) TYBusEntry{};
     ++used_;
+    link = static_cast<std::uint32_t>(used_);
     e->Column = column;
     return e;
   }
@@ -263,6 +330,11 @@ class TYBus {
   template <class F>
   void ForEachEntry(F f) {
     for (std::size_t k = 0; k < used_; ++k) f(Slot(k));
+  }
+  // InsertEntry with the entry's link (and the link before it, 0 at the head).
+  int InsertLink(int row, int column, std::uint32_t& link, std::uint32_t& previous);
+  static TMatEle MatrixElement(TSparMat* matrix, const std::vector<std::int32_t>& handles, std::uint32_t link) {
+    return matrix && link < handles.size() && handles[link] >= 0 ? matrix->Element(handles[link]) : TMatEle();
   }
   // A branch of the branch list with both terminals in the matrix, as the layout found it:
   // its rows, whether it is open and, when it is not, its pi-model terms.
@@ -281,8 +353,8 @@ class TYBus {
   // kept when missing).
   void Stamp(TTRLine& branch, double sign);
 
-  std::vector<TYBusEntry*> diagonals_;  // index 0 unused
-  std::vector<TYBusEntry*> rows_;       // index 0 unused
+  std::vector<std::uint32_t> diagonals_;  // links; index 0 unused
+  std::vector<std::uint32_t> rows_;       // the heads' links; index 0 unused
   std::vector<std::int32_t> rowLengths_;  // ContiguousRowLength; index 0 unused
   std::vector<TCompactEntry> compact_;
   std::vector<std::int32_t> compactStart_;  // rows 1..Size, then the end
@@ -303,6 +375,10 @@ class TYBus {
   // The solution matrices the entries' element handles belong to; null while unlinked.
   TSparMat* firstMatrix_ = nullptr;
   TSparMat* secondMatrix_ = nullptr;
+  // The handle of each entry's element of those matrices by link (-1 for none); empty
+  // while unlinked.
+  std::vector<std::int32_t> firstHandles_;
+  std::vector<std::int32_t> secondHandles_;
   std::uint64_t serial_ = 0;
   bool networkChanged_ = false;
   // NoteRowWritten: a mark per row (index 0 unused) and the marked rows in the order written.
@@ -314,14 +390,19 @@ class TYBus {
 };
 
 // The entries a branch keeps of a Y-bus: its (from, to) entry, its (to, from) entry and its
-// terminals' diagonals; false (the entries unset) when the matrix does not hold the branch
-// (a terminal outside it, both terminals the same bus). With Create a missing pair is made.
+// terminals' diagonals, and their links; false (the entries unset) when the matrix does not
+// hold the branch (a terminal outside it, both terminals the same bus). With Create a
+// missing pair is made.
 struct TYBusBranchEntries {
   TYBus* Matrix = nullptr;
   TYBusEntry* From = nullptr;
   TYBusEntry* To = nullptr;
   TYBusEntry* FromTo = nullptr;
   TYBusEntry* ToFrom = nullptr;
+  std::uint32_t FromLink = 0;
+  std::uint32_t ToLink = 0;
+  std::uint32_t FromToLink = 0;
+  std::uint32_t ToFromLink = 0;
 };
 bool LocateBranchEntries(TYBus& yBus, TTRLine& branch, bool create, TYBusBranchEntries& entries);
 

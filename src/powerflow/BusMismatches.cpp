@@ -697,7 +697,7 @@ void BuildJacobian(TPowerSystem& ps, bool afterMismatches) {
     touched.push_back(ri);
     Sum sumR = 0;
     Sum sumI = 0;
-    for (const TYBusEntry* entry = y->Row(ri); entry; entry = entry->Next) {
+    for (const TYBusEntry* entry : y->Entries(ri)) {
       if (entry == rd) continue;
       const TBus* k = ps.GetBus(entry->Column);
       const Sum g = entry->G;
@@ -851,7 +851,7 @@ void BuildPolarJacobian(TPowerSystem& ps, bool allAsLoadBuses, bool afterMismatc
     touched.push_back(ri);
     Sum sumT = 0;
     Sum sumU = 0;
-    for (const TYBusEntry* entry = y->Row(ri); entry; entry = entry->Next) {
+    for (const TYBusEntry* entry : y->Entries(ri)) {
       if (entry == rd) continue;
       const TBus* k = ps.GetBus(entry->Column);
       const TPolarTerms terms = PolarTermsOf(entry->G, entry->B, angles[U(ri)], angles[U(entry->Column)]);
@@ -894,7 +894,7 @@ void BuildDecoupledExportJacobian(int n, TPowerSystem& ps) {
     Sum db = 0;
     Sum dc = 0;
     Sum dd = -static_cast<Sum>(diagonalEntry->B) - (vj != 0 ? bus->GetLoadMvar(false) / (vj * vj) : 0);
-    for (const TYBusEntry* entry = y->Row(j); entry; entry = entry->Next) {
+    for (const TYBusEntry* entry : y->Entries(j)) {
       if (entry == diagonalEntry) continue;
       const TBus* k = ps.GetBus(entry->Column);
       const Sum vk = k->GetVoltPU();

@@ -78,7 +78,7 @@ std::vector<double>& DCP(TPowerSystem& ps) {
 // The network current injected at a bus: I = sum over the row of Y * V.
 void RowCurrent(const TPowerSystem& ps, const TYBus& y, int i, Sum& ir, Sum& ii) {
   ir = ii = 0;
-  for (const TYBusEntry* e = y.Row(i); e; e = e->Next) {
+  for (const TYBusEntry* e : y.Entries(i)) {
     const TBus* k = ps.GetBus(e->Column);
     ir += static_cast<Sum>(e->G) * k->GetBusE() - static_cast<Sum>(e->B) * k->GetBusF();
     ii += static_cast<Sum>(e->G) * k->GetBusF() + static_cast<Sum>(e->B) * k->GetBusE();
@@ -148,7 +148,7 @@ void BuildDCBMatrix(TPowerSystem& ps, int mode, bool control, int generatorReact
   const double sBase = GetSBase();
 
   for (int i = 1; i <= n; ++i)
-    if (IsFixedDCRow(ps.GetBus(i), generatorReactances)) Set(y.FirstMatrixElement(*y.Diagonal(i)), 1.0);
+    if (IsFixedDCRow(ps.GetBus(i), generatorReactances)) Set(y.FirstMatrixElement(y.DiagonalLink(i)), 1.0);
 
   if (generatorReactances != 0)
     for (const TGen* gen : ps.Gens()) {
@@ -157,7 +157,7 @@ void BuildDCBMatrix(TPowerSystem& ps, int mode, bool control, int generatorReact
       if (!gen->IsOnline(false) || x == 0 || gen->GetMVABase() <= 0 || !bus || bus->GetTableIndex() < 1 ||
           IsFixedDCRow(bus, generatorReactances))
         continue;
-      Add(y.FirstMatrixElement(*y.Diagonal(bus->GetTableIndex())), -gen->GetMVABase() / (sBase * x));
+      Add(y.FirstMatrixElement(y.DiagonalLink(bus->GetTableIndex())), -gen->GetMVABase() / (sBase * x));
     }
 
   for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
@@ -171,11 +171,11 @@ void BuildDCBMatrix(TPowerSystem& ps, int mode, bool control, int generatorReact
     const double s = b->GetDCSusceptance(mode);
     const bool fromFixed = IsFixedDCRow(from, generatorReactances);
     const bool toFixed = IsFixedDCRow(to, generatorReactances);
-    if (!fromFixed) Add(y.FirstMatrixElement(*e.From), -s);
-    if (!toFixed) Add(y.FirstMatrixElement(*e.To), -s);
+    if (!fromFixed) Add(y.FirstMatrixElement(e.FromLink), -s);
+    if (!toFixed) Add(y.FirstMatrixElement(e.ToLink), -s);
     if (!fromFixed && !toFixed) {
-      Add(y.FirstMatrixElement(*e.FromTo), s);
-      Add(y.FirstMatrixElement(*e.ToFrom), s);
+      Add(y.FirstMatrixElement(e.FromToLink), s);
+      Add(y.FirstMatrixElement(e.ToFromLink), s);
     }
   }
 
@@ -413,7 +413,7 @@ void BuildBPPMatrix(TPowerSystem& ps, int mode) {
 
   for (int i = 1; i <= n; ++i) {
     const TBus* bus = ps.GetBus(i);
-    const TMatEle d = y.SecondMatrixElement(*y.Diagonal(i));
+    const TMatEle d = y.SecondMatrixElement(y.DiagonalLink(i));
     if (!d) continue;
     if (bus->GetBusType() >= KyBusTypeSlack || !bus->IsConnected()) {
       Set(d, 1.0);
@@ -458,12 +458,12 @@ void BuildBPPMatrix(TPowerSystem& ps, int mode) {
     const bool fromQ = equation[fi] == T::pfetQ && !IsSlack(from) && from->IsConnected();
     const bool toQ = equation[ti] == T::pfetQ && !IsSlack(to) && to->IsConnected();
     if (fromQ) {
-      Add(y.SecondMatrixElement(*e.From), -s / (t * t) + b->GetB() / 2 + GetFromLineShuntB(*b));
-      if (!IsSlack(to)) Add(y.SecondMatrixElement(*e.FromTo), s / t);
+      Add(y.SecondMatrixElement(e.FromLink), -s / (t * t) + b->GetB() / 2 + GetFromLineShuntB(*b));
+      if (!IsSlack(to)) Add(y.SecondMatrixElement(e.FromToLink), s / t);
     }
     if (toQ) {
-      Add(y.SecondMatrixElement(*e.To), -s + b->GetB() / 2 + GetToLineShuntB(*b));
-      if (!IsSlack(from)) Add(y.SecondMatrixElement(*e.ToFrom), s / t);
+      Add(y.SecondMatrixElement(e.ToLink), -s + b->GetB() / 2 + GetToLineShuntB(*b));
+      if (!IsSlack(from)) Add(y.SecondMatrixElement(e.ToFromLink), s / t);
     }
   }
 
@@ -471,7 +471,7 @@ void BuildBPPMatrix(TPowerSystem& ps, int mode) {
     const TBus* bus = ps.GetBus(i);
     if (equation[U(i)] != T::pfetQ || IsSlack(bus) || !bus->IsConnected()) continue;
     const TDCTerminalInjection dc = GetDCTerminalInjection(*bus, false);
-    if (dc.dQdV != 0) Add(y.SecondMatrixElement(*y.Diagonal(i)), -dc.dQdV);
+    if (dc.dQdV != 0) Add(y.SecondMatrixElement(y.DiagonalLink(i)), -dc.dQdV);
   }
 
   // Buses that share the Mvar of a remote regulation: each sharing member's row loses its

@@ -138,7 +138,7 @@ TEquivalentSummary ReduceExternalSystem(TPowerSystem& ps, bool convertShuntsToLo
   // injections.
   std::vector<TComplex> current(U(n) + 1);
   for (int i = 1; i <= n; ++i)
-    for (const TYBusEntry* e = y->Row(i); e; e = e->Next) current[U(i)] += TComplex(e->G, e->B) * v[U(e->Column)];
+    for (const TYBusEntry* e : y->Entries(i)) current[U(i)] += TComplex(e->G, e->B) * v[U(e->Column)];
   const std::vector<TComplex> original = current;
 
   TYBusReduction reduction(*y, external);

@@ -64,7 +64,7 @@ std::string YBusMatlabText(const TPowerSystem& ps, const TYBus& yBus, bool inclu
   const int n = yBus.Size();
   std::string text = "j = sqrt(-1);\nYbus = sparse(" + std::to_string(n) + ");\n";
   for (int i = 1; i <= n; ++i)
-    for (const TYBusEntry* e = yBus.Row(i); e; e = e->Next)
+    for (const TYBusEntry* e : yBus.Entries(i))
       text += "Ybus(" + IntToStrWidth(i, 5) + "," + IntToStrWidth(e->Column, 5) + ") =  " +
               FormatRealStr(10, 4, e->G) + "+ j*(" + FormatRealStr(10, 4, e->B) + ");\n";
   if (includeVoltages)

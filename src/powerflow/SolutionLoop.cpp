@@ -318,7 +318,7 @@ void TLoop::GaussSeidelSweep() {
       q -= bus->GetLoadMvar(false);
       Sum ir = (p * e + q * f) / v2;
       Sum ii = (p * f - q * e) / v2;
-      for (const TYBusEntry* entry = y->Row(i); entry; entry = entry->Next) {
+      for (const TYBusEntry* entry : y->Entries(i)) {
         if (entry == d) continue;
         const TBus* k = ps.GetBus(entry->Column);
         ir -= entry->G * k->GetBusE() - entry->B * k->GetBusF();

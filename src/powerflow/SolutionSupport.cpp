@@ -68,7 +68,7 @@ double RequiredMvarChangeOf(const TPowerSystem& ps, int position, const std::vec
   long double ii = 0;
   long double dir = 0;
   long double dii = 0;
-  for (const TYBusEntry* e = y->Row(position); e; e = e->Next) {
+  for (const TYBusEntry* e : y->Entries(position)) {
     const TBus* k = ps.GetBus(e->Column);
     const TBusPQ d = at(e->Column);
     ir += static_cast<long double>(e->G) * k->GetBusE() - static_cast<long double>(e->B) * k->GetBusF();

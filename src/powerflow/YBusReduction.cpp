@@ -67,7 +67,7 @@ TYBusReduction::TYBusReduction(const TYBus& y, const std::vector<std::uint8_t>& 
       retainedMap_[U(i)] = ++retained_;
       retainedInverse_.push_back(i);
     }
-    for (const TYBusEntry* e = y.Row(i); e; e = e->Next) rows_[U(i)].push_back({e->Column, {e->G, e->B}});
+    for (const TYBusEntry* e : y.Entries(i)) rows_[U(i)].push_back({e->Column, {e->G, e->B}});
   }
 }
 
@@ -217,7 +217,7 @@ void EstimateVoltagesLinear(TPowerSystem& ps, std::vector<TBus*> buses) {
     double bp = bus->GetGenMW() - bus->GetLoadMW(dc);
     // The current of the injection at 1 pu voltage: P - jQ.
     double bq = bus->IsVoltageControlled() ? 0.0 : bus->GetLoadMvar(dc) - bus->GetGenMvar(true);
-    for (const TYBusEntry* e = y->Row(p); e; e = e->Next) {
+    for (const TYBusEntry* e : y->Entries(p)) {
       const int g = index[U(e->Column)];
       if (g != 0) {
         a.SetElement(rp, 2 * g - 1, e->G, true, true, true);

@@ -162,7 +162,7 @@ TEST_F(BusJacobianMatrixTest, EstablishedOrderFollowsTheRulesLiterally) {
     ASSERT_TRUE(ps.BuildJacobianStructure());
     std::vector<std::deque<int>> chains(static_cast<size_t>(n) + 1);
     for (int i = 1; i <= n; ++i)
-      for (const TYBusEntry* e = ps.GetYBus()->Row(i); e; e = e->Next) chains[static_cast<size_t>(i)].push_back(e->Column);
+      for (const TYBusEntry* e : ps.GetYBus()->Entries(i)) chains[static_cast<size_t>(i)].push_back(e->Column);
     const TLiteralOrdering literal(n, chains);
     const TBusJacobianMatrix& jac = ps.Jacobian();
     std::vector<int> order;
@@ -207,7 +207,10 @@ TEST_F(BusJacobianMatrixTest, LayoutLinksAndFillOfBothRules) {
       }
       // Every Y-bus entry knows its block.
       int ybus = 0;
-      for (const TYBusEntry* e = ps_.GetYBus()->Row(i); e; e = e->Next, ++ybus) EXPECT_EQ(e->JacobianBlock, jac.FindBlock(i, e->Column));
+      for (const TYBusEntry* e : ps_.GetYBus()->Entries(i)) {
+        EXPECT_EQ(e->JacobianBlock, jac.FindBlock(i, e->Column));
+        ++ybus;
+      }
       EXPECT_EQ(jac.RowEnd(s) - jac.RowBegin(s) - ybus, jac.FillOfBus(i));
       fill += jac.FillOfBus(i);
     }

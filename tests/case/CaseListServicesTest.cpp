@@ -254,15 +254,13 @@ TEST(CaseServicesTest, ImpedanceColumnInvertsTheAdmittances) {
   test::AddTestLine(ps, bus(4), bus(1), 0.02, 0.12, 0.0);
   const TYBus* y = ps.BuildYBus(true);
   ASSERT_TRUE(y);
-  std::vector<const TYBusEntry*> rows;
-  for (int k = 1; k <= 4; ++k) rows.push_back(y->Row(k));
   std::vector<double> z(20, 99.0);
-  ASSERT_TRUE(TPowerSystem::ComputeImpedanceColumn(z, *bus(3), rows, ps));
+  ASSERT_TRUE(TPowerSystem::ComputeImpedanceColumn(z, *bus(3), *y, ps));
   ASSERT_EQ(z.size(), 9U);
   // Y z = unit current at bus 3.
   for (int i = 1; i <= 4; ++i) {
     std::complex<double> current = 0;
-    for (const TYBusEntry* e = y->Row(i); e; e = e->Next)
+    for (const TYBusEntry* e : y->Entries(i))
       current += std::complex<double>(e->G, e->B) *
                  std::complex<double>(z[static_cast<std::size_t>(e->Column)], z[static_cast<std::size_t>(4 + e->Column)]);
     EXPECT_NEAR(current.real(), i == 3 ? 1.0 : 0.0, 1e-9) << i;

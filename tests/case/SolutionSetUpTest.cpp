@@ -97,11 +97,11 @@ TEST_F(SolutionSetUpTest, PhaseShifterRowsFollowTheBusRowsInBranchOrder) {
   EXPECT_EQ(ps_.CountStructureMismatches(false, true), 0);
   // Every Y-bus entry is linked to its elements.
   for (int i = 1; i <= 10; ++i)
-    for (const TYBusEntry* e = ps_.GetYBus()->Row(i); e; e = e->Next) {
-      EXPECT_EQ(ps_.GetYBus()->FirstMatrixElement(*e).Col(), e->Column);
-      EXPECT_EQ(ps_.GetYBus()->SecondMatrixElement(*e).Col(), e->Column);
-      EXPECT_EQ(ps_.GetYBus()->SecondMatrixElement(*e).Value(), e->B);
-    }
+    ps_.GetYBus()->ForEachLinkInRow(i, [&](std::uint32_t link, const TYBusEntry& e) {
+      EXPECT_EQ(ps_.GetYBus()->FirstMatrixElement(link).Col(), e.Column);
+      EXPECT_EQ(ps_.GetYBus()->SecondMatrixElement(link).Col(), e.Column);
+      EXPECT_EQ(ps_.GetYBus()->SecondMatrixElement(link).Value(), e.B);
+    });
   // Building only B'' leaves B' alone and clears the angle rows.
   TSparMat* before = ps_.GetBPMatrix();
   ps_.BuildSolutionMatrices(false, true, true);

@@ -116,7 +116,7 @@ TEST_F(YBusTest, EntriesEqualTheHandComputedAdmittances) {
   EXPECT_NE(Entry(1, 2), std::conj(Entry(2, 1)));
   // Structure: the open pair exists with mirrors; each branch keeps its two entries.
   ASSERT_TRUE(y->FindEntry(3, 4));
-  EXPECT_EQ(y->FindEntry(3, 4)->Mirror, y->FindEntry(4, 3));
+  EXPECT_EQ(y->Mirror(*y->FindEntry(3, 4)), y->FindEntry(4, 3));
   EXPECT_EQ(open_->GetYBusFromTo(), y->FindEntry(3, 4));
   EXPECT_EQ(parallel_[0]->GetYBusFromTo(), parallel_[1]->GetYBusFromTo());
   EXPECT_TRUE(y->CheckInvariants(&ps_).empty());
@@ -126,7 +126,7 @@ TEST_F(YBusTest, InvariantsHoldAfterBuildRefillAndInsert) {
   TYBus* y = ps_.BuildYBus();
   std::vector<const TYBusEntry*> addresses;
   for (int i = 1; i <= y->Size(); ++i)
-    for (const TYBusEntry* e = y->Row(i); e; e = e->Next) addresses.push_back(e);
+    for (const TYBusEntry* e : y->Entries(i)) addresses.push_back(e);
   std::vector<Cx> before;
   for (const TYBusEntry* e : addresses) before.push_back(Y(e));
 
@@ -137,7 +137,7 @@ TEST_F(YBusTest, InvariantsHoldAfterBuildRefillAndInsert) {
   auto fresh = TYBus::BuildFromCase(ps_, false);
   std::size_t k = 0;
   for (int i = 1; i <= y->Size(); ++i)
-    for (const TYBusEntry* e = y->Row(i); e; e = e->Next, ++k) {
+    for (const TYBusEntry* e = y->Row(i); e; e = y->Next(*e), ++k) {
       ASSERT_LT(k, addresses.size());
       EXPECT_EQ(e, addresses[k]);
       EXPECT_NEAR(std::abs(Y(e) - Y(fresh->FindEntry(i, e->Column))), 0, 1e-12);
@@ -158,14 +158,14 @@ TEST_F(YBusTest, InvariantsHoldAfterBuildRefillAndInsert) {
   EXPECT_FALSE(y->CheckInvariants(nullptr).empty());
   y->FindOrInsertPair(2, 5);
   EXPECT_TRUE(y->CheckInvariants(&ps_).empty());
-  EXPECT_EQ(y->FindEntry(2, 5)->Mirror, y->FindEntry(5, 2));
+  EXPECT_EQ(y->Mirror(*y->FindEntry(2, 5)), y->FindEntry(5, 2));
 
   // The checker sees a broken mirror and a branch that keeps foreign entries.
   TYBusEntry* e12 = y->FindEntry(1, 2);
-  TYBusEntry* saved = e12->Mirror;
-  e12->Mirror = y->FindEntry(4, 1);
+  const std::uint32_t saved = e12->MirrorLink;
+  e12->MirrorLink = y->FindEntry(1, 4)->MirrorLink;  // (the link of entry (4, 1))
   EXPECT_FALSE(y->CheckInvariants(nullptr).empty());
-  e12->Mirror = saved;
+  e12->MirrorLink = saved;
   bare_->SetYBusEntries(0, nullptr, nullptr);
   EXPECT_FALSE(y->CheckInvariants(&ps_).empty());
 }
@@ -187,7 +187,7 @@ TEST_F(YBusTest, ABuildHoldsTheValuesOfAWholeRefillBitForBit) {
   auto bits = [](const TYBus& y) {
     std::vector<std::array<std::uint64_t, 2>> values;
     for (int i = 1; i <= y.Size(); ++i)
-      for (const TYBusEntry* e = y.Row(i); e; e = e->Next)
+      for (const TYBusEntry* e : y.Entries(i))
         values.push_back({std::bit_cast<std::uint64_t>(e->G), std::bit_cast<std::uint64_t>(e->B)});
     return values;
   };
@@ -209,16 +209,20 @@ TEST_F(YBusTest, ABuildHoldsTheValuesOfAWholeRefillBitForBit) {
   }
 }
 
-// The entries a row visits by position are those of its links, in order; a row changed by
-// an insert, and a row whose entries were made across two storage chunks, go by their links.
+// The entries a row visits by position (ForEachInRow, Entries) are those of its links, in
+// order; a row changed by an insert, and a row whose entries were made across two storage
+// chunks, go by their links.
 std::vector<const TYBusEntry*> Linked(const TYBus& y, int row) {
   std::vector<const TYBusEntry*> entries;
-  for (const TYBusEntry* e = y.Row(row); e; e = e->Next) entries.push_back(e);
+  for (const TYBusEntry* e = y.Row(row); e; e = y.Next(*e)) entries.push_back(e);
   return entries;
 }
 std::vector<const TYBusEntry*> Visited(const TYBus& y, int row) {
   std::vector<const TYBusEntry*> entries;
   y.ForEachInRow(row, [&entries](const TYBusEntry& e) { entries.push_back(&e); });
+  std::vector<const TYBusEntry*> ranged;
+  for (const TYBusEntry* e : y.Entries(row)) ranged.push_back(e);
+  EXPECT_EQ(ranged, entries) << "row " << row;
   return entries;
 }
 
@@ -348,7 +352,7 @@ TEST_F(YBusTest, ARestoreRefillsTheRowsEachOutageWroteAsAWholeBuildWould) {
     for (int i = 1; i <= y->Size(); ++i) {
       const TYBusEntry* a = y->Row(i);
       const TYBusEntry* b = built->Row(i);
-      for (; a && b; a = a->Next, b = b->Next)
+      for (; a && b; a = y->Next(*a), b = built->Next(*b))
         if (a->Column != b->Column || bits(a->G) != bits(b->G) || bits(a->B) != bits(b->B)) break;
       if (a || b) rows.push_back("row " + std::to_string(i));
     }
@@ -448,7 +452,7 @@ TEST_F(YBusTest, AFollowedShuntChangeLeavesTheMatrixAsAFreshBuild) {
     EXPECT_EQ(y->FillCount(), fills) << c.Name;
     const std::unique_ptr<TYBus> built = TYBus::BuildFromCase(ps_, false);
     for (int i = 1; i <= y->Size(); ++i)
-      for (const TYBusEntry* e = built->Row(i); e; e = e->Next) {
+      for (const TYBusEntry* e : built->Entries(i)) {
         EXPECT_NEAR(Entry(i, e->Column).real(), e->G, 1e-12) << c.Name << " (" << i << ", " << e->Column << ")";
         EXPECT_NEAR(Entry(i, e->Column).imag(), e->B, 1e-12) << c.Name << " (" << i << ", " << e->Column << ")";
       }
@@ -466,7 +470,7 @@ TEST_F(YBusTest, StructuralChangesFreeTheMatrix) {
   test::AddTestBus(ps_, 6);
   EXPECT_FALSE(ps_.IsYBusBuilt());
   EXPECT_EQ(ps_.BuildYBus()->Size(), 6);
-  EXPECT_EQ(ps_.GetYBusRow(0), nullptr);
+  EXPECT_EQ(ps_.GetYBus()->Row(0), nullptr);
   EXPECT_EQ(ps_.GetYBusDiagonal(6), ps_.GetYBus()->Row(6));
 }
 

@@ -282,7 +282,7 @@ void TakeOutResistanceFloor(TPowerSystem& ps) {
   TYBus* y = ps.BuildYBus(true);
   ASSERT_NE(y, nullptr);
   auto add = [y](int row, int column, std::complex<double> value) {
-    for (TYBusEntry* e = y->Row(row); e; e = e->Next)
+    for (TYBusEntry* e : y->Entries(row))
       if (e->Column == column) {
         e->G += value.real();
         e->B += value.imag();

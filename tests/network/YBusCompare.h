@@ -14,13 +14,13 @@ namespace ky::test {
 inline double YBusDifference(const TYBus& a, const TYBus& b) {
   double worst = 0;
   for (int i = 1; i <= a.Size(); ++i) {
-    for (const TYBusEntry* e = a.Row(i); e; e = e->Next) {
+    for (const TYBusEntry* e : a.Entries(i)) {
       const TYBusEntry* o = b.FindEntry(i, e->Column);
       const double g = o ? o->G : 0;
       const double bb = o ? o->B : 0;
       worst = std::max(worst, std::max(std::abs(e->G - g), std::abs(e->B - bb)));
     }
-    for (const TYBusEntry* e = b.Row(i); e; e = e->Next)
+    for (const TYBusEntry* e : b.Entries(i))
       if (!a.FindEntry(i, e->Column)) worst = std::max(worst, std::abs(e->G) + std::abs(e->B));
   }
   return worst;

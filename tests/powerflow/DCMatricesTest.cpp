@@ -160,7 +160,7 @@ void DCMatricesTest::RemotelyRegulatingRowOfBPPHoldsTheRegulatedColumn() {
   // (without the slack's column, and the phase shift to bus 9 left out).
   const TBus* q = ps.GetBusByNumber(3);
   const int k = q->GetTableIndex();
-  for (const TYBusEntry* e = ps.GetYBus()->Row(k); e; e = e->Next) {
+  for (const TYBusEntry* e : ps.GetYBus()->Entries(k)) {
     if (e->Column == ps.GetBusByNumber(1)->GetTableIndex() || e->Column == ps.GetBusByNumber(9)->GetTableIndex())
       continue;
     const double expected = e->Column == k ? e->B + q->SumLoadVoltageDerivative(5) : e->B;

@@ -27,7 +27,7 @@ void FillB(TPowerSystem& ps) {
   TSparMat& b = *ps.GetBPMatrix();
   b.ZeroValues();
   for (int i = 1; i <= ps.BusCount(); ++i)
-    for (const TYBusEntry* e = ps.GetYBus()->Row(i); e; e = e->Next)
+    for (const TYBusEntry* e : ps.GetYBus()->Entries(i))
       b.SetElement(i, e->Column, -e->B + (e->Column == i ? 1.0 : 0.0), false, false, false);
 }
 

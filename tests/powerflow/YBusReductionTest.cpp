@@ -26,7 +26,7 @@ CDense DenseOf(const TYBus& y) {
   const int n = y.Size();
   CDense a(U(n) + 1, std::vector<C>(U(n) + 1));
   for (int i = 1; i <= n; ++i)
-    for (const TYBusEntry* e = y.Row(i); e; e = e->Next) a[U(i)][U(e->Column)] = {e->G, e->B};
+    for (const TYBusEntry* e : y.Entries(i)) a[U(i)][U(e->Column)] = {e->G, e->B};
   return a;
 }
 
@@ -34,7 +34,7 @@ CDense DenseOf(const TYBus& y) {
 std::vector<C> Currents(const TPowerSystem& ps) {
   std::vector<C> current(U(ps.BusCount()) + 1);
   for (int i = 1; i <= ps.BusCount(); ++i)
-    for (const TYBusEntry* e = ps.GetYBus()->Row(i); e; e = e->Next) {
+    for (const TYBusEntry* e : ps.GetYBus()->Entries(i)) {
       const TBus* k = ps.GetBus(e->Column);
       current[U(i)] += C(e->G, e->B) * C(k->GetBusE(), k->GetBusF());
     }

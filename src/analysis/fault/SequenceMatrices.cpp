@@ -50,7 +50,7 @@ void AddTerms(TYBus& m, const TTRLine& branch, const TBranchTerms& t) {
   AddTo(m.Diagonal(k), t.Ytt);
   TYBusEntry* ft = m.FindOrInsertPair(f, k);
   AddTo(ft, t.Yft);
-  AddTo(ft ? ft->Mirror : nullptr, t.Ytf);
+  AddTo(ft ? m.Mirror(*ft) : nullptr, t.Ytf);
 }
 
 // Solves A [Re x; Im x] = [Im b; Re b] for a complex right-hand side b of n values.
@@ -294,10 +294,8 @@ std::vector<TComplexD> TPowerSystemSC::SolveImpedanceColumn(int sequence, const 
   const TYBus* m = SequenceMatrix(sequence);
   const int n = case_.BusCount();
   if (!m || m->Size() != n) return {};
-  std::vector<const TYBusEntry*> rows(static_cast<std::size_t>(n));
-  for (int k = 1; k <= n; ++k) rows[static_cast<std::size_t>(k - 1)] = m->Row(k);
   std::vector<double> column;
-  if (!TPowerSystem::ComputeImpedanceColumn(column, bus, rows, case_)) return {};
+  if (!TPowerSystem::ComputeImpedanceColumn(column, bus, *m, case_)) return {};
   std::vector<TComplexD> z(static_cast<std::size_t>(n) + 1);
   for (int i = 1; i <= n; ++i)
     z[static_cast<std::size_t>(i)] = {column[static_cast<std::size_t>(i)], column[static_cast<std::size_t>(n + i)]};

@@ -116,12 +116,12 @@ double SlackVoltageSensitivity(TPowerSystem& ps, const TBus& slack, const TPolar
   if (!y) return 0;
   double sum = 0;
   const int j = slack.GetTableIndex();
-  for (const TYBusEntry* e = y->Row(j); e; e = e->Next) {
+  for (const TYBusEntry* e : y->Entries(j)) {
     if (e->Column == j) continue;
     const TBus* m = ps.GetBus(e->Column);
     if (!m || !m->IsConnected()) continue;
     // The entry of row m at column j (the admittance seen from the neighbour).
-    const TYBusEntry* back = e->Mirror ? e->Mirror : e;
+    const TYBusEntry* back = e->MirrorLink ? y->Mirror(*e) : e;
     const double d = m->GetAngleRad() - slack.GetAngleRad();
     const double vm = m->GetVoltPU();
     const auto& p = phi[static_cast<std::size_t>(e->Column)];

@@ -67,22 +67,22 @@ std::vector<const TKyObjectClass*> TPowerSystem::CreateStateFileClassList() {
           &TInjectionGroup::StaticClass()};
 }
 
-bool TPowerSystem::ComputeImpedanceColumn(std::vector<double>& vector, const TBus& bus,
-                                          const std::vector<const TYBusEntry*>& rows, const TPowerSystem& ps) {
+bool TPowerSystem::ComputeImpedanceColumn(std::vector<double>& vector, const TBus& bus, const TYBus& admittances,
+                                          const TPowerSystem& ps) {
   const int n = ps.BusCount();
   vector.assign(static_cast<std::size_t>(2 * n) + 1, 0.0);
   const int kf = bus.GetTableIndex();
-  if (n == 0 || kf < 1 || kf > n || rows.size() < static_cast<std::size_t>(n)) return false;
+  if (n == 0 || kf < 1 || kf > n || admittances.Size() < n) return false;
   // The real form of the admittance matrix: variable j the real part of bus j's voltage,
   // n + j its imaginary part; row n + k the real part of the current balance at bus k,
   // row k its imaginary part.
   TSparMat a(2 * n);
   for (int k = 1; k <= n; ++k) {
-    for (const TYBusEntry* e = rows[static_cast<std::size_t>(k - 1)]; e; e = e->Next) {
+    for (const TYBusEntry* e : admittances.Entries(k)) {
       a.SetElement(n + k, e->Column, e->G, true, false, true);
       a.SetElement(k, e->Column, e->B, true, false, true);
     }
-    for (const TYBusEntry* e = rows[static_cast<std::size_t>(k - 1)]; e; e = e->Next) {
+    for (const TYBusEntry* e : admittances.Entries(k)) {
       a.SetElement(n + k, n + e->Column, -e->B, true, false, true);
       a.SetElement(k, n + e->Column, e->G, true, false, true);
     }

@@ -90,8 +90,6 @@ void TPowerSystem::ClearYBusJacobianLinks() {
   if (yBus_) yBus_->ClearJacobianLinks();
 }
 
-TYBusEntry* TPowerSystem::GetYBusRow(int position) const { return yBus_ ? yBus_->Row(position) : nullptr; }
-
 TYBusEntry* TPowerSystem::GetYBusDiagonal(int position) const {
   return yBus_ ? yBus_->Diagonal(position) : nullptr;
 }
@@ -215,7 +213,7 @@ int TPowerSystem::CountStructureMismatches(bool checkJacobian, bool checkBPSize)
         // solution after Run mode built the structure) lacks them, and its Newton steps
         // would leave those terms out.
         if (r == q || !fitsYBus || GetBus(r->GetTableIndex()) != r || GetBus(q->GetTableIndex()) != q) continue;
-        for (const TYBusEntry* e = yBus_->Row(r->GetTableIndex()); e; e = e->Next)
+        for (const TYBusEntry* e : yBus_->Entries(r->GetTableIndex()))
           if (e->Column != i && !mark[static_cast<std::size_t>(e->Column)]) ++count;
       }
       markRow(q->GetTableIndex(), 0);
@@ -271,10 +269,10 @@ void TPowerSystem::BuildSolutionMatrices(bool buildBP, bool buildBPP, bool phase
     yBus_->ClearMatrixLinks(false, true);
   }
   for (int i = 1; i <= n; ++i)
-    for (TYBusEntry* e = yBus_->Row(i); e; e = e->Next) {
-      if (buildBP) yBus_->LinkMatrixElement(false, *e, *bpMatrix_, i, e->B);
-      if (buildBPP) yBus_->LinkMatrixElement(true, *e, *bppMatrix_, i, e->B);
-    }
+    yBus_->ForEachLinkInRow(i, [&](std::uint32_t link, const TYBusEntry& e) {
+      if (buildBP) yBus_->LinkMatrixElement(false, link, *bpMatrix_, i, e.B);
+      if (buildBPP) yBus_->LinkMatrixElement(true, link, *bppMatrix_, i, e.B);
+    });
   if (buildBP && phaseShifterRows) {
     int r = n;
     for (TTRLine* b : BranchesInListOrder()) {

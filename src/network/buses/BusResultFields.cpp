@@ -481,7 +481,7 @@ void TBus::FillGridColumns(
     if (g == 0 && b == 0) return;
     setCell(column + firstColumn, blank ? std::string() : ComplexToStr(width, decimals, g, b));
   };
-  for (const TYBusEntry* e = yBus->Row(row); e; e = e->Next) put(e->Column, e->G, e->B);
+  for (const TYBusEntry* e : yBus->Entries(row)) put(e->Column, e->G, e->B);
 }
 
 std::string BusYBusCellText(const TBus& bus, int location, int width, int decimals, int sequence) {

@@ -293,7 +293,7 @@ TEST(CTGApplyKinds, ShuntAndSeriesCapacitorActionsReachTheYBus) {
     for (int i = 1; i <= y->Size(); ++i) {
       const TYBusEntry* a = y->Row(i);
       const TYBusEntry* b = built->Row(i);
-      for (; a && b; a = a->Next, b = b->Next)
+      for (; a && b; a = y->Next(*a), b = built->Next(*b))
         if (a->Column != b->Column || std::abs(a->G - b->G) > 1e-9 || std::abs(a->B - b->B) > 1e-9) break;
       if (a || b) rows.push_back("row " + std::to_string(i));
     }

@@ -164,7 +164,7 @@ class TStructureWatch : public IKyCTGProgressSink {
     blocks.push_back(jac.BlockCount());
     std::vector<TEntry> entries;
     for (int i = 1; i <= ps_.BusCount(); ++i)
-      for (const TYBusEntry* e = ps_.GetYBusRow(i); e; e = e->Next) entries.push_back({i, e->Column, e->G, e->B});
+      for (const TYBusEntry* e : ps_.GetYBus()->Entries(i)) entries.push_back({i, e->Column, e->G, e->B});
     yBus.push_back(entries);
   }
   std::vector<std::int64_t> builds;

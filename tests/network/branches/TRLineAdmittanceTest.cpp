@@ -388,7 +388,7 @@ class YBusUpdateTest : public BranchAdmittanceTest {
   std::vector<double> Snapshot() const {
     std::vector<double> v;
     for (int i = 1; i <= yBus_->Size(); ++i) {
-      for (const TYBusEntry* e = yBus_->Row(i); e; e = e->Next) {
+      for (const TYBusEntry* e : yBus_->Entries(i)) {
         v.push_back(e->G);
         v.push_back(e->B);
       }

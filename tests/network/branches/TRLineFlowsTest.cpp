@@ -81,7 +81,7 @@ TEST_F(BranchFlowTest, FlowsAgreeWithTheYBusRowsAndLossesAreTheSumOfBothEnds) {
     const TBus* bus = Bus(i);
     const Cx vi(bus->GetBusE(), bus->GetBusF());
     Cx current;
-    for (const TYBusEntry* e = yBus->Row(i); e; e = e->Next) {
+    for (const TYBusEntry* e : yBus->Entries(i)) {
       const TBus* other = ps_.GetBus(e->Column);
       current += Cx(e->G, e->B) * Cx(other->GetBusE(), other->GetBusF());
     }

@@ -81,7 +81,7 @@ class BusAccessorsTest : public ::testing::Test {
     for (int i = 1; i <= a.Size(); ++i) {
       worst = std::max(worst, std::abs(a.Diagonal(i)->G - b.Diagonal(i)->G));
       worst = std::max(worst, std::abs(a.Diagonal(i)->B - b.Diagonal(i)->B));
-      for (const TYBusEntry* e = a.Row(i); e; e = e->Next) {
+      for (const TYBusEntry* e : a.Entries(i)) {
         const TYBusEntry* f = b.FindEntry(i, e->Column);
         if (!f) return 1e9;
         worst = std::max(worst, std::abs(e->G - f->G));

@@ -167,14 +167,14 @@ TEST_F(CaseEventsTest, NetworkChangesReachTheYBusOfASolvedCase) {
     const std::unique_ptr<TYBus> built = TYBus::BuildFromCase(ps, false);
     ASSERT_EQ(y->Size(), built->Size());
     for (int i = 1; i <= y->Size(); ++i) {
-      for (const TYBusEntry* e = built->Row(i); e; e = e->Next) {
+      for (const TYBusEntry* e : built->Entries(i)) {
         const TYBusEntry* k = y->FindEntry(i, e->Column);
         ASSERT_NE(k, nullptr) << i << ", " << e->Column;
         EXPECT_NEAR(k->G, e->G, 1e-9 * (1 + std::fabs(e->G))) << i << ", " << e->Column;
         EXPECT_NEAR(k->B, e->B, 1e-9 * (1 + std::fabs(e->B))) << i << ", " << e->Column;
       }
       // (Pairs the kept matrix holds for open branches stay empty.)
-      for (const TYBusEntry* k = y->Row(i); k; k = k->Next)
+      for (const TYBusEntry* k : y->Entries(i))
         if (!built->FindEntry(i, k->Column)) {
           EXPECT_EQ(std::abs(std::complex<double>(k->G, k->B)), 0) << i << ", " << k->Column;
         }
