@@ -14,6 +14,7 @@
 #include "formats/ipf/IPFFormat.h"
 #include "foundation/StringClass.h"
 #include "network/branches/BranchLineShunts.h"
+#include "network/branches/BranchOwners.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
@@ -599,9 +600,8 @@ class TWriter {
       // The kVs as the cards write them, which the reader divides the taps and amps by.
       const double fromKV = AsWritten(from.GetNomVolt(), 4), toKV = AsWritten(to.GetNomVolt(), 4);
       TCard card(" ");
-      card.Text(4, 6, branch->OwnerList() && branch->OwnerList()->Count() > 0
-                          ? OwnerName(case_, branch->OwnerList()->Entries()[0].Number)
-                          : std::string())
+      card.Text(4, 6, GetHeldShareCount(*branch) > 0 ? OwnerName(case_, GetHeldShare(*branch, 0).Number)
+                                                     : std::string())
           .Text(7, 14, Trim(from.GetName()))
           .Real(15, 18, from.GetNomVolt())
           .Text(19, 19, branch->GetMeteredAtFrom() ? "1" : "2")

@@ -16,6 +16,7 @@
 #include <numbers>
 #include <optional>
 #include <set>
+#include <span>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -1023,14 +1024,14 @@ bool TRawReader::ReadGenerators() {
 
 void TRawReader::AddBranchOwners(TTRLine& branch, const TRawRecord& r, int first, bool normalize, double scale) {
   if (changeMode_) branch.FreeOwnerList();
-  bool any = false;
+  std::array<std::pair<std::int32_t, float>, 4> shares;
+  std::size_t count = 0;
   for (int i = first; i < first + 8 && r.Has(i); i += 2) {
     const std::int32_t owner = Int(r, i, 0);
     if (owner == 0 || (scale != 1 && owner < 0)) continue;
-    AddBranchOwner(branch, owner, static_cast<float>(scale * Real(r, i + 1, 1)));
-    any = true;
+    shares[count++] = {owner, static_cast<float>(scale * Real(r, i + 1, 1))};
   }
-  if (any && normalize) MergeDuplicateOwners(branch, true);
+  ky::AddBranchOwners(branch, std::span<const std::pair<std::int32_t, float>>(shares.data(), count), normalize);
 }
 
 void TRawReader::ReadBranches() {

@@ -1,6 +1,7 @@
 #include "network/branches/BranchOwners.h"
 
 #include <limits>
+#include <span>
 #include <utility>
 
 #include "case/PowerSystem.h"
@@ -43,13 +44,27 @@ void MarkOwnersChanged(const TTRLine& branch) {
 }  // namespace
 
 bool HasDefaultOwner(const TTRLine& branch) {
-  const TDeviceOwnerList* list = branch.OwnerList();
+  if (const std::int16_t sole = branch.SoleOwnerNumber()) return sole == FromOwnerNumber(branch);
+  const TDeviceOwnerList* list = branch.MadeOwnerList();
   if (!list || list->Empty()) return true;
   return list->Count() == 1 && list->GetItem(0)->Number == FromOwnerNumber(branch);
 }
 
 int GetOwnerCount(const TTRLine& branch) {
-  return HasDefaultOwner(branch) ? 1 : branch.OwnerList()->Count();
+  return HasDefaultOwner(branch) || branch.SoleOwnerNumber() ? 1 : branch.MadeOwnerList()->Count();
+}
+
+int GetHeldShareCount(const TTRLine& branch) {
+  if (branch.SoleOwnerNumber()) return 1;
+  const TDeviceOwnerList* list = branch.MadeOwnerList();
+  return list ? list->Count() : 0;
+}
+
+TDeviceOwner GetHeldShare(const TTRLine& branch, int index) {
+  if (const std::int16_t sole = branch.SoleOwnerNumber()) return index == 0 ? TDeviceOwner{100.0F, sole, nullptr} : TDeviceOwner{};
+  const TDeviceOwnerList* list = branch.MadeOwnerList();
+  const TDeviceOwner* entry = list ? list->GetItem(index) : nullptr;
+  return entry ? *entry : TDeviceOwner{};
 }
 
 TBranchOwnerShare GetBranchOwnerShare(const TTRLine& branch, int n) {
@@ -74,26 +89,26 @@ TBranchOwnerShare GetBranchOwnerShare(const TTRLine& branch, int n) {
 
 TOwnerObject* GetBranchOwner(const TTRLine& branch, int n) {
   if (HasDefaultOwner(branch)) return n <= 1 ? FromOwner(branch) : nullptr;
-  const TDeviceOwner* entry = std::as_const(*branch.OwnerList()).GetItem(n - 1);
-  if (!entry || entry->Number == 0) return nullptr;
-  return entry->Owner ? entry->Owner : ResolveOwner(branch, entry->Number);
+  const TDeviceOwner entry = GetHeldShare(branch, n - 1);
+  if (entry.Number == 0) return nullptr;
+  return entry.Owner ? entry.Owner : ResolveOwner(branch, entry.Number);
 }
 
 std::int32_t GetBranchOwnerNumber(const TTRLine& branch, int n) {
   if (HasDefaultOwner(branch)) return n == 1 ? FromOwnerNumber(branch) : 0;
-  const TDeviceOwner* entry = std::as_const(*branch.OwnerList()).GetItem(n - 1);
-  return entry ? entry->Number : 0;
+  return GetHeldShare(branch, n - 1).Number;
 }
 
 float GetBranchOwnerPercent(const TTRLine& branch, int n) {
   if (HasDefaultOwner(branch)) return n == 1 ? 100.0F : 0.0F;
-  const TDeviceOwner* entry = std::as_const(*branch.OwnerList()).GetItem(n - 1);
-  return entry ? entry->Percent : 0.0F;
+  return GetHeldShare(branch, n - 1).Percent;
 }
 
 double GetBranchOwnerFraction(const TTRLine& branch, const TOwnerObject* owner) {
   if (HasDefaultOwner(branch)) return owner && owner == FromOwner(branch) ? 1.0 : 0.0;
-  return branch.OwnerList()->GetShareOf(owner);
+  // The sole share kept as a number has no owner object linked.
+  if (branch.SoleOwnerNumber()) return 0.0;
+  return branch.MadeOwnerList()->GetShareOf(owner);
 }
 
 bool SetBranchOwner(TTRLine& branch, int n, std::int32_t number) {
@@ -130,6 +145,23 @@ bool SetBranchOwner(TTRLine& branch, int n, std::int32_t number) {
   return true;
 }
 
+void AddBranchOwners(TTRLine& branch, std::span<const std::pair<std::int32_t, float>> shares, bool normalize) {
+  if (branch.MadeOwnerList() || branch.SoleOwnerNumber()) {
+    for (const auto& [number, percent] : shares) AddBranchOwner(branch, number, percent);
+    if (!shares.empty() && normalize) MergeDuplicateOwners(branch, true);
+    return;
+  }
+  // A branch holding no shares takes the list made apart, so that one whole share makes none.
+  TDeviceOwnerList list;
+  for (const auto& [number, percent] : shares)
+    if (number > 0 && number <= std::numeric_limits<std::int16_t>::max())
+      list.Add(ResolveOwner(branch, number), -1, percent, number);
+  if (list.Empty()) return;
+  if (normalize) list.MergeDuplicates(true);
+  branch.TakeOwnerList(list);
+  MarkOwnersChanged(branch);
+}
+
 bool AddBranchOwner(TTRLine& branch, std::int32_t number, float percent) {
   if (number <= 0 || !SetBranchOwner(branch, 0, number)) return false;
   if (TDeviceOwnerList* list = branch.OwnerList()) {
@@ -153,6 +185,10 @@ void SetBranchOwnerPercent(TTRLine& branch, int n, float percent) {
 }
 
 void DropDefaultOwnerList(TTRLine& branch) {
+  if (const std::int16_t sole = branch.SoleOwnerNumber()) {
+    if (sole == FromOwnerNumber(branch)) branch.ClearOwnerList();
+    return;
+  }
   TDeviceOwnerList* list = branch.OwnerList();
   if (!list || list->Count() != 1) return;
   const std::int32_t number = list->GetItem(0)->Number;
@@ -160,6 +196,11 @@ void DropDefaultOwnerList(TTRLine& branch) {
 }
 
 void MergeDuplicateOwners(TTRLine& branch, bool normalize) {
+  // One whole share merges and normalises to itself.
+  if (branch.SoleOwnerNumber()) {
+    TDeviceOwnerList::NoteOwnershipChanged();
+    return;
+  }
   if (TDeviceOwnerList* list = branch.OwnerList()) list->MergeDuplicates(normalize);
 }
 

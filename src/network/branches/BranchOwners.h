@@ -5,8 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "network/groups/DeviceOwnerList.h"
 
 namespace ky {
 
@@ -25,6 +29,10 @@ struct TBranchOwnerShare {
 
 bool HasDefaultOwner(const TTRLine& branch);
 int GetOwnerCount(const TTRLine& branch);
+// The shares the branch holds itself (none when it follows its from bus's owner), by 0-based
+// index, without making a list; a share outside them is all zero.
+int GetHeldShareCount(const TTRLine& branch);
+TDeviceOwner GetHeldShare(const TTRLine& branch, int index);
 TBranchOwnerShare GetBranchOwnerShare(const TTRLine& branch, int n);
 // The owner object of share n (the from bus's owner for the default owner and n <= 1).
 TOwnerObject* GetBranchOwner(const TTRLine& branch, int n);
@@ -37,6 +45,9 @@ double GetBranchOwnerFraction(const TTRLine& branch, const TOwnerObject* owner);
 // for a number beyond the share's 16 bits (nothing changes).
 bool SetBranchOwner(TTRLine& branch, int n, std::int32_t number);
 bool AddBranchOwner(TTRLine& branch, std::int32_t number, float percent);
+// A reader's shares (owner number, percent) added as AddBranchOwner adds each, then merged and
+// normalised when asked.
+void AddBranchOwners(TTRLine& branch, std::span<const std::pair<std::int32_t, float>> shares, bool normalize);
 // A name blank after trimming is ignored.
 void SetBranchOwnerName(TTRLine& branch, int n, std::string_view name);
 void SetBranchOwnerPercent(TTRLine& branch, int n, float percent);

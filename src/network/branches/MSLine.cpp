@@ -394,9 +394,8 @@ void TMSLine::SetDummyBusOwners() {
   for (int k = 2; k <= GetSectionCount(); ++k) {
     TTRLine* section = GetSection(k);
     if (!section || !section->GetFromBus()) continue;
-    const TDeviceOwnerList* shares = section->OwnerList();
-    const std::int32_t owner = shares && !shares->Empty() ? shares->Entries().front().Number
-                                                          : fromBus_->GetOwnerNum();
+    const std::int32_t owner =
+        GetHeldShareCount(*section) > 0 ? GetHeldShare(*section, 0).Number : fromBus_->GetOwnerNum();
     section->GetFromBus()->SetOwnerNumber(static_cast<std::int16_t>(owner));
   }
 }
@@ -668,8 +667,9 @@ int TMSLine::AddLinkedObjectsOfClass(const TKyObjectClass& cls, const TKyObject*
     for (TTRLine* section : sections_) add(section);
   } else if (IsOfClassNamed(cls, "TOwnerObject")) {
     for (const TTRLine* section : sections_) {
-      if (!section || !section->OwnerList()) continue;
-      for (const TDeviceOwner& share : section->OwnerList()->Entries())
+      // A sole share kept as a number links no owner object.
+      if (!section || !section->MadeOwnerList()) continue;
+      for (const TDeviceOwner& share : section->MadeOwnerList()->Entries())
         if (share.Owner && !held(share.Owner)) add(share.Owner);
     }
   } else if (IsOfClassNamed(cls, "TBus")) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "case/PowerSystem.h"
@@ -131,8 +132,9 @@ TTRLine::~TTRLine() {
     lineShunts_.clear();
   }
   violationList_.reset();
-  if (ownerList_) TDeviceOwnerList::NoteOwnershipChanged();
+  if (ownerList_ || soleOwner_) TDeviceOwnerList::NoteOwnershipChanged();
   ownerList_.reset();
+  soleOwner_ = 0;
 }
 
 bool TTRLineClass::SupportsLabels(const TKyStream* /*stream*/, int /*version*/) const {
@@ -251,8 +253,13 @@ void TTRLine::AssignData(const TKyObject& source) {
   consolidate_ = src->consolidate_;
   insideSuperbus_ = src->insideSuperbus_;
   deviceType_ = src->deviceType_;
-  if (src->ownerList_ && !src->ownerList_->Empty())
+  if (src->soleOwner_) {
+    TDeviceOwnerList::NoteOwnershipChanged();
+    ownerList_.reset();
+    soleOwner_ = src->soleOwner_;
+  } else if (src->ownerList_ && !src->ownerList_->Empty()) {
     CopyOwnerList(*src->ownerList_, EnsureOwnerList());
+  }
   TKyBranchDataObject::AssignData(source);
 }
 
@@ -855,17 +862,50 @@ bool TTRLine::IsMSLineSection(bool* touchesEnd) const {
   return GetMSLine() != nullptr;
 }
 
+TDeviceOwnerList* TTRLine::OwnerList() const {
+  // The list of the sole share is what the branch held: asking for it changes no ownership.
+  if (soleOwner_) {
+    ownerList_ = std::make_unique<TDeviceOwnerList>(TDeviceOwner{100.0F, soleOwner_, nullptr});
+    soleOwner_ = 0;
+  }
+  return ownerList_.get();
+}
+
 TDeviceOwnerList& TTRLine::EnsureOwnerList() {
-  if (!ownerList_) {
+  if (!OwnerList()) {
     TDeviceOwnerList::NoteOwnershipChanged();
     ownerList_ = std::make_unique<TDeviceOwnerList>();
   }
   return *ownerList_;
 }
 
-void TTRLine::FreeOwnerList() {
-  if (ownerList_) TDeviceOwnerList::NoteOwnershipChanged();
+void TTRLine::TakeOwnerList(const TDeviceOwnerList& shares) {
+  TDeviceOwnerList::NoteOwnershipChanged();
+  soleOwner_ = 0;
   ownerList_.reset();
+  if (shares.Count() == 1) {
+    const TDeviceOwner& share = shares.Entries().front();
+    if (share.Percent == 100.0F && !share.Owner && share.Number > 0 &&
+        share.Number <= std::numeric_limits<std::int16_t>::max()) {
+      soleOwner_ = static_cast<std::int16_t>(share.Number);
+      return;
+    }
+  }
+  if (!shares.Empty()) ownerList_ = std::make_unique<TDeviceOwnerList>(shares);
+}
+
+void TTRLine::ClearOwnerList() {
+  if (soleOwner_) {
+    TDeviceOwnerList::NoteOwnershipChanged();
+    soleOwner_ = 0;
+  }
+  if (ownerList_ && !ownerList_->Empty()) ownerList_->Clear();
+}
+
+void TTRLine::FreeOwnerList() {
+  if (ownerList_ || soleOwner_) TDeviceOwnerList::NoteOwnershipChanged();
+  ownerList_.reset();
+  soleOwner_ = 0;
 }
 
 // ---- Flags ----

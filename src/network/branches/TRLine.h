@@ -588,9 +588,20 @@ class TTRLine : public TKyBranchDataObject {
   bool IsMSLineSection(bool* touchesEnd) const;
   const TBCKyDataObject* GetBaseCaseRecord() const override { return baseCaseRecord_; }
   void SetBaseCaseRecord(const TBCKyDataObject* record) { baseCaseRecord_ = record; }
-  TDeviceOwnerList* OwnerList() const { return ownerList_.get(); }
+  // The owner shares the branch holds (null when it holds none: it is then wholly its from
+  // bus's owner's). A branch whose shares are one owner's whole 100 %, with no owner object
+  // linked yet (what a reader gives nearly every branch), keeps only that owner's number:
+  // OwnerList makes the list of that share when asked, MadeOwnerList does not.
+  TDeviceOwnerList* OwnerList() const;
+  const TDeviceOwnerList* MadeOwnerList() const { return ownerList_.get(); }
+  // The number of the one whole share kept without a list; 0 when the branch keeps none.
+  std::int16_t SoleOwnerNumber() const { return soleOwner_; }
   // The owner list, created when missing.
   TDeviceOwnerList& EnsureOwnerList();
+  // The branch holds the shares given (a reader's), in place of any it held.
+  void TakeOwnerList(const TDeviceOwnerList& shares);
+  // Empties the shares where they stand (a list made stays made).
+  void ClearOwnerList();
   void FreeOwnerList();
   // Null until a violation is first entered (GetViolationList makes the list).
   TContingencyObjectViolList* ViolationList() const { return violationList_.get(); }
@@ -1194,7 +1205,8 @@ class TTRLine : public TKyBranchDataObject {
   float ptdfFrom_ = 0;
   float ptdfTo_ = 0;
   float lodf_ = 0;
-  std::unique_ptr<TDeviceOwnerList> ownerList_;
+  // Made by OwnerList from the sole share when a caller asks for the list.
+  mutable std::unique_ptr<TDeviceOwnerList> ownerList_;
   // Made on first write (also by the constant track question, which makes an empty track).
   mutable std::unique_ptr<TBranchAnalysisLists> lists_;
   TBranchAnalysisLists& EditLists() const {
@@ -1290,6 +1302,9 @@ class TTRLine : public TKyBranchDataObject {
   bool timeDomainSelected_ = false;
   bool marketPowerSelected_ = false;
   bool timeDomainSelectedXF_ = false;
+  // The sole whole share's owner number while no list is made (see OwnerList); it fills the
+  // object's last two bytes.
+  mutable std::int16_t soleOwner_ = 0;
   // Whether the branch holds a mark that TPowerSystem::ClearChangeMarks clears.
   bool HasClearedMark() const {
     return (markFlags_ & 0x28U) != 0 || (stateFlags_ & KyBranchStateStatusSwitched) != 0;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <utility>
 
 #include "case/PowerSystem.h"
@@ -494,8 +495,7 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
       return nullptr;
     }
   }
-  TDeviceOwnerList::NoteOwnershipChanged();
-  line->ownerList_ = std::make_unique<TDeviceOwnerList>();
+  TDeviceOwnerList shares;
   if (v >= kVersionOwners) {
     int k = 4;
     if (v >= kVersionOwnerCount) {
@@ -516,9 +516,10 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
         if (!r.Get(p, "owner shares")) return nullptr;
         percent = p;
       }
-      if (number >= 1) line->ownerList_->Add(nullptr, line->ownerList_->Count(), percent, number);
+      if (number >= 1) shares.Add(nullptr, shares.Count(), percent, number);
     }
   }
+  line->TakeOwnerList(shares);
 
   line->sectionNumber_ = -1;
   if (v >= kVersionSectionNumber && TRLineRecordBit(c, 0x40) && !r.Get(line->sectionNumber_, "section number"))
@@ -643,8 +644,12 @@ bool TTRLine::SaveToStream(TKyStream& stream, int v, std::string* errorText) con
       return refuse("impedance correction table " + std::to_string(table) +
                     " cannot be written in a version " + std::to_string(v) + " file (at most 127)");
   }
-  const TDeviceOwnerList* owners = ownerList_.get();
-  const int ownerCount = owners ? owners->Count() : 0;
+  // A branch keeping its one whole share as the owner's number writes that share.
+  const TDeviceOwner soleShare{100.0F, soleOwner_, nullptr};
+  const std::span<const TDeviceOwner> owners =
+      soleOwner_ ? std::span<const TDeviceOwner>(&soleShare, 1)
+                 : (ownerList_ ? ownerList_->Entries() : std::span<const TDeviceOwner>());
+  const int ownerCount = static_cast<int>(owners.size());
   if (v >= kVersionOwners && ownerCount > (v >= kVersionOwnerCount ? 255 : 4))
     return refuse(std::to_string(ownerCount) + " owner shares cannot be written in a version " +
                   std::to_string(v) + " file");
@@ -850,7 +855,7 @@ bool TTRLine::SaveToStream(TKyStream& stream, int v, std::string* errorText) con
     if (v >= kVersionOwnerCount) w.U8(static_cast<unsigned>(ownerCount));
     const int written = v >= kVersionOwnerCount ? ownerCount : 4;
     for (int i = 0; i < written; ++i) {
-      const TDeviceOwner* share = owners ? owners->GetItem(i) : nullptr;
+      const TDeviceOwner* share = i < ownerCount ? &owners[static_cast<std::size_t>(i)] : nullptr;
       w.Put(static_cast<std::int16_t>(share ? share->Number : 0));
       const float percent = share ? share->Percent : 0.0F;
       if (v >= kVersionOwnerPercentSingle)

@@ -596,8 +596,9 @@ int T3WXFormer::GetLinkedObjectsOfClass(const TKyObjectClass& cls, const TKyObje
     for (TTRLine* w : {primary_, secondary_, tertiary_}) add(w);
   } else if (ThreeWindingXFormerIsOfClassNamed(cls, "TOwnerObject")) {
     for (const TTRLine* w : {primary_, secondary_, tertiary_}) {
-      if (!w || !w->OwnerList()) continue;
-      for (const TDeviceOwner& share : w->OwnerList()->Entries())
+      // A sole share kept as a number links no owner object.
+      if (!w || !w->MadeOwnerList()) continue;
+      for (const TDeviceOwner& share : w->MadeOwnerList()->Entries())
         if (share.Owner && !held(share.Owner)) add(share.Owner);
     }
   } else if (ThreeWindingXFormerIsOfClassNamed(cls, "TBus")) {

@@ -29,6 +29,8 @@ struct TDeviceOwner {
 class TDeviceOwnerList {
  public:
   TDeviceOwnerList() : one_{} {}
+  // A list of that one entry (made without noting an ownership change).
+  explicit TDeviceOwnerList(const TDeviceOwner& entry) : one_{entry}, size_(1) {}
   TDeviceOwnerList(const TDeviceOwnerList& other);
   TDeviceOwnerList& operator=(const TDeviceOwnerList& other);
   ~TDeviceOwnerList();

@@ -403,10 +403,10 @@ void TOwnersList::LinkOwnedElements(bool deleteEmpty) {
     if (!HasDefaultOwner(*branch) && branch->OwnerList() &&
         !LinkShares(*this, *branch->OwnerList(), branch, busOwner))
       continue;
-    // A default share list (a reader makes one of the from bus's owner for every branch) is
-    // emptied where it stands rather than freed: an empty list reads as none, and freeing
-    // one per branch of a large case cost a quarter of the link.
-    if (TDeviceOwnerList* list = branch->OwnerList(); list && !list->Empty()) list->Clear();
+    // A default share (a reader gives nearly every branch the from bus's owner's, kept as its
+    // number) is emptied where it stands: an empty list reads as none, and freeing one list
+    // per branch of a large case cost a quarter of the link.
+    branch->ClearOwnerList();
     if (TOwnerObject* owner = FindOwner(busOwner)) OwnerObjectListDevice(*owner, branch);
   }
   if (deleteEmpty) DeleteEmptyOwners(nullptr);

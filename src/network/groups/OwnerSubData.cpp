@@ -353,8 +353,9 @@ std::vector<std::string> TOwnerObject::WriteSubData(const TKyObjectClass& cls, c
       for (int i = 1; i <= BranchCount(); ++i) {
         const TTRLine* branch = GetBranch(i);
         float percent = 0;
-        if (!ShareOf(branch->OwnerList(), HasDefaultOwner(*branch), busOwner(branch->GetFromBus()),
-                     GetNumber(), percent))
+        const bool defaultOwned = HasDefaultOwner(*branch);
+        if (!ShareOf(defaultOwned ? nullptr : branch->OwnerList(), defaultOwned,
+                     busOwner(branch->GetFromBus()), GetNumber(), percent))
           continue;
         const std::string label = w.Label(branch);
         add((!label.empty() ? label

@@ -3,8 +3,11 @@
 // SUBDATA blocks of auxiliary files with their warnings.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case/OPFSystem.h"
@@ -216,6 +219,113 @@ TEST_F(OwnerTest, TakingABusMovesItsFollowingLoads) {
   EXPECT_TRUE(nine->HasDevice(follows));
   EXPECT_FALSE(nine->HasDevice(elsewhere));
   EXPECT_EQ(follows->GetOwner(), nine);
+}
+
+// A branch given one owner's whole share keeps no list for it, and answers, saves and links
+// as the branch holding that share's list does: whoever writes the share, and after its from
+// bus changes owner (the share stays with its owner; a default branch follows the bus).
+TEST(OwnerSoleShareTest, OneWholeShareAnswersAsItsListWhateverWritesItAndTheBusDoesLater) {
+  using TWrite = std::function<void(TTRLine&, TTRLine& other)>;
+  struct Row {
+    const char* what;
+    int number;  // of the share written; the from bus's owner is 3
+    TWrite write;
+    bool listMade;
+  };
+  const std::vector<std::pair<std::int32_t, float>> whole{{3, 1.0F}};
+  const Row rows[] = {
+      {"a reader's share, normalised", 3,
+       [&](TTRLine& b, TTRLine&) { AddBranchOwners(b, whole, true); }, false},
+      {"a reader's percent", 3,
+       [](TTRLine& b, TTRLine&) { AddBranchOwners(b, std::vector<std::pair<std::int32_t, float>>{{3, 100}}, false); },
+       false},
+      {"a reader's two shares of one owner", 3,
+       [](TTRLine& b, TTRLine&) {
+         AddBranchOwners(b, std::vector<std::pair<std::int32_t, float>>{{3, 40}, {3, 60}}, true);
+       },
+       false},
+      {"a reader's share of another owner", 7,
+       [](TTRLine& b, TTRLine&) { AddBranchOwners(b, std::vector<std::pair<std::int32_t, float>>{{7, 1}}, true); },
+       false},
+      {"shares added one at a time", 3, [](TTRLine& b, TTRLine&) { AddBranchOwner(b, 3, 100); }, true},
+      {"the owner field", 3, [](TTRLine& b, TTRLine&) { SetBranchOwner(b, 1, 3); }, true},
+      {"a copy of a branch keeping its share", 3,
+       [&](TTRLine& b, TTRLine& other) {
+         AddBranchOwners(other, whole, true);
+         b.AssignData(other);
+       },
+       false},
+      {"the native record", 3,
+       [&](TTRLine& b, TTRLine& other) {
+         AddBranchOwners(other, whole, true);
+         TKyMemoryStream out;
+         std::string error;
+         ASSERT_TRUE(other.SaveToStream(out, KyCaseFileVersion, &error)) << error;
+         TKyMemoryStream in(out.Bytes());
+         std::int32_t reg = 0, to = 0, from = 0;
+         std::unique_ptr<TTRLine> read = TTRLine::CreateFromStream(in, b.GetFromBus()->GetCase(), KyCaseFileVersion,
+                                                                   reg, to, from, &error);
+         ASSERT_TRUE(read) << error;
+         b.AssignData(*read);
+       },
+       false},
+  };
+  // What a reader of the branch sees: its shares, the owner fields of a grid, each owner's
+  // fraction and the native record.
+  const auto answers = [](const TTRLine& b, TPowerSystem& ps) {
+    std::ostringstream text;
+    text << HasDefaultOwner(b) << " " << GetOwnerCount(b);
+    for (int n = 1; n <= 4; ++n) {
+      const TBranchOwnerShare share = GetBranchOwnerShare(b, n);
+      text << " | " << share.Found << " " << share.Number << " " << share.Percent << " " << share.Name << " "
+           << GetBranchOwnerNumber(b, n) << " " << GetBranchOwnerPercent(b, n) << " " << (GetBranchOwner(b, n) != nullptr);
+    }
+    for (int i = 0; i < ps.Owners().Count(); ++i)
+      text << " " << GetBranchOwnerFraction(b, ps.Owners().GetOwner(i)) << (ps.Owners().GetOwner(i)->HasDevice(&b) ? "+" : "-");
+    TKyMemoryStream out;
+    std::string error;
+    EXPECT_TRUE(b.SaveToStream(out, KyCaseFileVersion, &error)) << error;
+    for (std::uint8_t byte : out.Bytes()) text << ' ' << static_cast<int>(byte);
+    return text.str();
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    // The branch written by the row, and the same branch holding the share's list as made
+    // element by element.
+    TOPFSystem ps("Sole"), oracle("List");
+    TTRLine* branch = nullptr;
+    TTRLine* listed = nullptr;
+    TTRLine* other = nullptr;
+    for (auto [c, line] : {std::pair{&ps, &branch}, std::pair{&oracle, &listed}}) {
+      TBus* from = AddTestBus(*c, 1);
+      TBus* to = AddTestBus(*c, 2);
+      from->SetOwnerNumber(3);
+      to->SetOwnerNumber(7);
+      *line = AddTestLine(*c, from, to, 0.1);
+      other = AddTestLine(*c, from, AddTestBus(*c, 9), 0.1);
+    }
+    other = ps.GetBusByNumber(9)->Connections().front().GetBranch();
+    r.write(*branch, *other);
+    listed->EnsureOwnerList().Add(nullptr, -1, 100, r.number);
+    EXPECT_EQ(branch->MadeOwnerList() != nullptr, r.listMade);
+    EXPECT_EQ(answers(*branch, ps), answers(*listed, oracle)) << "as written";
+    // The from bus changes owner, then is taken over, then the owners are linked.
+    for (TPowerSystem* c : {static_cast<TPowerSystem*>(&ps), static_cast<TPowerSystem*>(&oracle)})
+      c->GetBusByNumber(1)->SetOwnerNumber(5);
+    EXPECT_EQ(GetBranchOwnerNumber(*branch, 1), r.number) << "the share stays with its owner";
+    EXPECT_EQ(answers(*branch, ps), answers(*listed, oracle)) << "the bus's owner changed";
+    for (TPowerSystem* c : {static_cast<TPowerSystem*>(&ps), static_cast<TPowerSystem*>(&oracle)}) {
+      c->Owners().LinkOwnedElements(false);
+      c->Owners().FindOrAddOwner(3, "Three", false)->TakeBus(c->GetBusByNumber(1));
+    }
+    EXPECT_EQ(answers(*branch, ps), answers(*listed, oracle)) << "linked, the bus taken back";
+  }
+  // A branch with no share follows its bus.
+  TOPFSystem ps("Default");
+  TTRLine* line = AddTestLine(ps, AddTestBus(ps, 1), AddTestBus(ps, 2), 0.1);
+  ps.GetBusByNumber(1)->SetOwnerNumber(5);
+  EXPECT_TRUE(HasDefaultOwner(*line));
+  EXPECT_EQ(GetBranchOwnerNumber(*line, 1), 5);
 }
 
 // ---- The list ----
