@@ -9,9 +9,14 @@
 #include "foundation/IndexCast.h"
 #include "foundation/Prefetch.h"
 #include "network/buses/Bus.h"
+#include "network/LoadGatherStamp.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/BusWalkHints.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/groups/Area.h"
+#include "network/groups/Zone.h"
+#include "options/SimulationOptions.h"
+#include "options/SolutionOptions.h"
 #include "powerflow/WalkSharedMvar.h"
 
 namespace ky {
@@ -31,8 +36,38 @@ struct TSpareArrays {
   std::vector<std::int32_t> LoadStart;
   std::vector<TSolveKernel::TLoad> Loads;
   std::vector<std::int32_t> NonPlain;
+  // The loads' arrays hold the last kernel's gather (of LoadsFrom), kept whole for the next
+  // gather of the same case.
+  TSolveKernel::TLoadsSource LoadsFrom;
+  bool LoadsHeld = false;
 };
 thread_local TSpareArrays gSpare;
+
+// The values a gather of the loads reads beside the objects: the reduction thresholds, the
+// case load multiplier and every area's and zone's MW and Mvar load scales.
+void ReadLoadInputs(const TPowerSystem& ps, std::vector<double>& inputs) {
+  inputs.clear();
+  inputs.push_back(TTesSolutionOptions::getMinVoltSLoad());
+  inputs.push_back(TTesSolutionOptions::getMinVoltILoad());
+  inputs.push_back(TTesSimulationOptions::getCaseLoadMult());
+  for (const TArea* area : ps.Areas()) {
+    inputs.push_back(area->GetSchedValue(0));
+    inputs.push_back(area->GetSchedValue(1));
+  }
+  for (const TZone* zone : ps.Zones()) {
+    inputs.push_back(zone->GetSchedValue(0));
+    inputs.push_back(zone->GetSchedValue(1));
+  }
+}
+
+bool SourceStands(const TSolveKernel::TLoadsSource& from, const TPowerSystem& ps) {
+  if (from.Case != &ps || from.Stamp != LoadGatherStamp() || TPowerSystem::UseDCApprox()) return false;
+  const std::vector<TBus*>& buses = ps.Buses();
+  if (!std::equal(from.Buses.begin(), from.Buses.end(), buses.begin(), buses.end())) return false;
+  thread_local std::vector<double> inputs;
+  ReadLoadInputs(ps, inputs);
+  return inputs == from.Inputs;
+}
 
 // Takes the spare array when V holds no memory of its own (the spare keeps V's otherwise).
 template <class T>
@@ -78,7 +113,24 @@ bool IsPlainBus(const TBus& bus) {
   });
 }
 
+bool TSolveKernel::LoadsStand(const TPowerSystem& ps) {
+  if (LoadsHeld && SourceStands(LoadsFrom, ps)) return true;
+  if (!gSpare.LoadsHeld || !SourceStands(gSpare.LoadsFrom, ps)) return false;
+  DerivativeBandTop.swap(gSpare.DerivativeBandTop);
+  LoadStart.swap(gSpare.LoadStart);
+  Loads.swap(gSpare.Loads);
+  std::swap(LoadsFrom, gSpare.LoadsFrom);
+  gSpare.LoadsHeld = false;
+  LoadsBusCount = ps.BusCount();
+  LoadsHeld = true;
+  return true;
+}
+
 void TSolveKernel::Gather(const TPowerSystem& ps) {
+  if (LoadsStand(ps)) {
+    GatherBuses(ps);
+    return;
+  }
   // (One walk of the buses for both parts.)
   BeginBuses(ps);
   BeginLoads(ps);
@@ -104,6 +156,7 @@ void TSolveKernel::GatherBuses(const TPowerSystem& ps) {
 }
 
 void TSolveKernel::GatherLoads(const TPowerSystem& ps) {
+  if (LoadsStand(ps)) return;
   BeginLoads(ps);
   const std::vector<TBus*>& buses = ps.Buses();
   for (std::size_t i = 1; i <= U(LoadsBusCount); ++i) {
@@ -132,9 +185,17 @@ void TSolveKernel::EndBuses(const TPowerSystem& ps) { NonPlainNotSharedByTheWalk
 void TSolveKernel::BeginLoads(const TPowerSystem& ps) {
   LoadsBusCount = ps.BusCount();
   const auto n = U(LoadsBusCount) + 1;
+  // (What the thread kept no longer stands: its memory is written afresh.)
   TakeSpare(DerivativeBandTop, gSpare.DerivativeBandTop);
   TakeSpare(LoadStart, gSpare.LoadStart);
   TakeSpare(Loads, gSpare.Loads);
+  gSpare.LoadsHeld = false;
+  // What the gather reads, as it stands before the walk.
+  LoadsHeld = false;
+  LoadsFrom.Case = TPowerSystem::UseDCApprox() ? nullptr : &ps;
+  LoadsFrom.Stamp = LoadGatherStamp();
+  LoadsFrom.Buses.assign(ps.Buses().begin(), ps.Buses().end());
+  ReadLoadInputs(ps, LoadsFrom.Inputs);
   DerivativeBandTop.assign(n, 0);
   LoadStart.assign(n + 1, 0);
   Loads.clear();
@@ -166,14 +227,27 @@ void TSolveKernel::AddLoadsOf(std::size_t i, const TBus& bus) {
   DerivativeBandTop[i] = bandTop;
 }
 
-void TSolveKernel::EndLoads() { LoadStart[U(LoadsBusCount) + 1] = static_cast<std::int32_t>(Loads.size()); }
+void TSolveKernel::EndLoads() {
+  LoadStart[U(LoadsBusCount) + 1] = static_cast<std::int32_t>(Loads.size());
+  LoadsHeld = LoadsFrom.Case != nullptr;
+}
 
 void TSolveKernel::KeepArrays() {
   KeepSpare(Plain, gSpare.Plain);
-  KeepSpare(DerivativeBandTop, gSpare.DerivativeBandTop);
-  KeepSpare(LoadStart, gSpare.LoadStart);
-  KeepSpare(Loads, gSpare.Loads);
   KeepSpare(NonPlain, gSpare.NonPlain);
+  if (LoadsHeld) {
+    // The loads as gathered, for the next gather of the case.
+    DerivativeBandTop.swap(gSpare.DerivativeBandTop);
+    LoadStart.swap(gSpare.LoadStart);
+    Loads.swap(gSpare.Loads);
+    std::swap(LoadsFrom, gSpare.LoadsFrom);
+    gSpare.LoadsHeld = true;
+    LoadsHeld = false;
+  } else if (!gSpare.LoadsHeld) {
+    KeepSpare(DerivativeBandTop, gSpare.DerivativeBandTop);
+    KeepSpare(LoadStart, gSpare.LoadStart);
+    KeepSpare(Loads, gSpare.Loads);
+  }
 }
 
 bool TSolveKernel::Fits(const TPowerSystem& ps) const { return Case == &ps && BusCount == ps.BusCount(); }
@@ -255,7 +329,9 @@ bool TSolveKernelLoadsHandOver::Standing() const { return standing_ && kernel_.L
 
 TSolveKernel TSolveKernelLoadsHandOver::Take() {
   standing_ = false;
-  return std::move(kernel_);
+  TSolveKernel taken = std::move(kernel_);
+  kernel_.LoadsHeld = false;
+  return taken;
 }
 
 double TSolveKernelLoadsHandOver::LoadMW(const TBus& bus, std::size_t place) const {

@@ -90,6 +90,24 @@ struct TSolveKernel {
   std::vector<TLoad> Loads;
   // The bus count of the case when its loads were gathered.
   int LoadsBusCount = 0;
+  // What the loads' arrays were gathered from: the case, the count of the writes of what a
+  // gather reads of the objects (LoadGatherStamp), the bus table and the other values the
+  // gather reads (the options' reduction thresholds, the case load multiplier, every area's
+  // and zone's load scales). While all of them stand, the arrays are what a gather makes, and
+  // a later gather of the case takes them as they are (a gather under the DC approximation,
+  // which reads each bus's loss multiplier too, is never taken again).
+  struct TLoadsSource {
+    const TPowerSystem* Case = nullptr;
+    std::uint64_t Stamp = 0;
+    std::vector<const TBus*> Buses;
+    std::vector<double> Inputs;
+  };
+  TLoadsSource LoadsFrom;
+  // Whether the loads' arrays hold the gather of LoadsFrom.
+  bool LoadsHeld = false;
+  // The loads' arrays still hold (this kernel's, or those the thread's last kernel kept, taken
+  // here).
+  bool LoadsStand(const TPowerSystem& ps);
   // The parts of a gather: begun, each bus added in table order (position I), ended.
   void BeginBuses(const TPowerSystem& ps);
   void AddBus(std::size_t i, const TBus& bus);

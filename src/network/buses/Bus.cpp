@@ -252,6 +252,7 @@ void TBus::InitDefaults() {
   secondBusNum_ = 0;
   substation_ = nullptr;
   busStatus_ = 1;
+  NoteLoadGatherWrite();
   dcLossMultiplier_ = 1.0F;
   mcFlags_ = 0;
   NoteLimitDataWrite();
@@ -306,6 +307,8 @@ void TBus::SetZoneNum(std::int32_t number) {
 }
 
 void TBus::MarkGroupLinksStale() const {
+  // (A device list changed: the chain of loads among them.)
+  NoteLoadGatherWrite();
   if (case_) case_->InvalidateGroupTieLists();
 }
 
@@ -622,6 +625,7 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
   secondBusNum_ = 0;
   if (version >= KyBusVersionSecondBus && !r.Get(secondBusNum_, "second bus number")) return false;
   busStatus_ = 1;
+  NoteLoadGatherWrite();
   if (!FlagBit(x, 2) && !r.Get(busStatus_, "status")) return false;
   if ((busType_ < KyBusTypeDisconnected && busStatus_ == 0) ||
       (busType_ == KyBusTypeDisconnected && busStatus_ == 1)) {
@@ -852,6 +856,7 @@ void TBus::AssignData(const TKyObject& source) {
   faultB_ = s->faultB_;
   SetBusNum(s->busNum_);
   busType_ = s->busType_;
+  if (busStatus_ != s->busStatus_) NoteLoadGatherWrite();
   busStatus_ = s->busStatus_;
   voltPU_ = s->voltPU_;
   angleRad_ = s->GetAngleRad();
@@ -1084,6 +1089,7 @@ bool TBus::IsRelatedGroup(const TKyObject* object) const {
 std::int16_t TBus::GetBusTypeCode() const { return busType_; }
 
 void TBus::SetDisconnectedState() {
+  if (busStatus_ != 0) NoteLoadGatherWrite();
   busStatus_ = 0;
   voltPU_ = 0;
   angleRad_ = 0;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "network/LimitDataStamp.h"
+#include "network/LoadGatherStamp.h"
 #include "network/PSElement.h"
 #include "network/TSLoadModelHolder.h"
 #include "network/buses/RegulatingDeviceList.h"
@@ -429,8 +430,14 @@ class TBus : public TPSElement {
   void MarkGroupLinksStale() const;
   TArea* GetArea() const { return area_; }
   TZone* GetZone() const { return zone_; }
-  void SetArea(TArea* area) { area_ = area; }
-  void SetZone(TZone* zone) { zone_ = zone; }
+  void SetArea(TArea* area) {
+    if (area != area_) NoteLoadGatherWrite();
+    area_ = area;
+  }
+  void SetZone(TZone* zone) {
+    if (zone != zone_) NoteLoadGatherWrite();
+    zone_ = zone;
+  }
   TSubstation* GetSubstation() const { return substation_; }
   void SetSubstation(TSubstation* substation) { substation_ = substation; }
   // The bus hub the bus belongs to (at most one; the hub sets it).
@@ -470,7 +477,10 @@ class TBus : public TPSElement {
   // island's slack bus, else its own.
   std::int16_t GetBusTypeCode() const;
   std::uint8_t GetBusStatus() const { return busStatus_; }
-  void SetBusStatus(std::uint8_t status) { busStatus_ = status; }
+  void SetBusStatus(std::uint8_t status) {
+    if (status != busStatus_) NoteLoadGatherWrite();
+    busStatus_ = status;
+  }
   bool IsConnected() const { return busStatus_ != 0; }
   bool GetStatus() const override { return busStatus_ != 0; }
   // Status 0, magnitude, angle and both rectangular parts 0, type 4.

@@ -195,6 +195,7 @@ void TBusLoad::AssignData(const TKyObject& source) {
     SetIDText(other->GetID());
     SetParts(other->smw_, other->smvar_, other->imw_, other->imvar_, other->zmw_, other->zmvar_);
     NoteRestorableWrite();
+    NoteLoadGatherWrite();
     mwScale_ = other->mwScale_;
     mvarScale_ = other->mvarScale_;
     genCostMultiplier_ = other->genCostMultiplier_;
@@ -239,6 +240,7 @@ void TBusLoad::SetStatus(std::uint8_t status) {
     }
   }
   NoteRestorableWrite();
+  if (status != status_) NoteLoadGatherWrite();
   status_ = status;
 }
 
@@ -266,6 +268,7 @@ float TBusLoad::GetPart(int index) const {
 
 void TBusLoad::SetPart(int index, float value) {
   NoteRestorableWrite();
+  NoteLoadGatherWrite();
   switch (index) {
     case KyLoadPartSMW: smw_ = value; break;
     case KyLoadPartSMvar: smvar_ = value; break;
@@ -282,12 +285,14 @@ void TBusLoad::SetValues(std::uint8_t status, float smw, float smvar, float imw,
   SetStatus(status);
   SetParts(smw, smvar, imw, imvar, zmw, zmvar);
   NoteRestorableWrite();
+  NoteLoadGatherWrite();
   mwScale_ = mwScale;
   mvarScale_ = mvarScale;
 }
 
 void TBusLoad::SetParts(float smw, float smvar, float imw, float imvar, float zmw, float zmvar) {
   NoteRestorableWrite();
+  NoteLoadGatherWrite();
   smw_ = smw;
   smvar_ = smvar;
   imw_ = imw;
@@ -468,6 +473,7 @@ double TBusLoad::VoltageDerivative(int which) const {
 
 void TBusLoad::SetMW(bool keepPowerFactor, double mw) {
   NoteRestorableWrite();
+  NoteLoadGatherWrite();
   const double displayBase = GetDisplaySBase();
   const double target = displayBase != 0 ? mw / displayBase : mw;
   const int mode = GetCase() ? GetCase()->GetModelMode() : 0;
@@ -489,6 +495,7 @@ void TBusLoad::SetMW(bool keepPowerFactor, double mw) {
 
 void TBusLoad::SetMvar(bool keepPowerFactor, double mvar) {
   NoteRestorableWrite();
+  NoteLoadGatherWrite();
   const double displayBase = GetDisplaySBase();
   const double target = displayBase != 0 ? mvar / displayBase : mvar;
   const int mode = GetCase() ? GetCase()->GetModelMode() : 0;
@@ -551,6 +558,7 @@ void TBusLoad::RescaleToBase(double oldBase, double newBase) {
   if (newBase == 0) return;
   const double f = oldBase / newBase;
   NoteRestorableWrite();
+  NoteLoadGatherWrite();
   for (float* v : {&smw_, &smvar_, &imw_, &imvar_, &zmw_, &zmvar_, &genMWMax_, &genMWMin_,
                    &genLPOrgMW_})
     *v = static_cast<float>(*v * f);

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "network/LoadGatherStamp.h"
 #include "network/buses/PSShuntObjectWithOPFReserve.h"
 #include "network/groups/DeviceOwnerList.h"
 #include "network/TSLoadModelHolder.h"
@@ -196,10 +197,12 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   float GetOwnMvarScale() const { return mvarScale_; }
   void SetOwnMWScale(float value) {
     NoteRestorableWrite();
+    NoteLoadGatherWrite();
     mwScale_ = value;
   }
   void SetOwnMvarScale(float value) {
     NoteRestorableWrite();
+    NoteLoadGatherWrite();
     mvarScale_ = value;
   }
   // The Mvar-to-MW ratio the constant-power-factor spins of the load's fields keep.

@@ -1391,6 +1391,7 @@ void TBus::EnergizeBus(double angle, double magnitude) {
     pending.pop_back();
     if (bus->busType_ == KyBusTypeDisconnected)
       bus->busType_ = bus->generators_.empty() ? KyBusTypeLoad : KyBusTypeGenerator;
+    if (bus->busStatus_ != 1) NoteLoadGatherWrite();
     bus->busStatus_ = 1;
     if (!bus->GetVoltageEntered()) {
       bus->voltPU_ = magnitude;

@@ -339,6 +339,7 @@ void TPSShuntObject::SetZoneNum(std::int32_t number) {
 void TPSShuntObject::SetArea(TArea* area, bool notify) {
   TArea* busArea = bus_ ? bus_->GetArea() : nullptr;
   if (!area) area = busArea;
+  if (area != area_) NoteLoadGatherWrite();
   if (!area) {
     area_ = nullptr;
     areaNum_ = 0;
@@ -360,6 +361,7 @@ void TPSShuntObject::SetArea(TArea* area, bool notify) {
 void TPSShuntObject::SetZone(TZone* zone, bool notify) {
   TZone* busZone = bus_ ? bus_->GetZone() : nullptr;
   if (!zone) zone = busZone;
+  if (zone != zone_) NoteLoadGatherWrite();
   if (!zone) {
     zone_ = nullptr;
     zoneNum_ = 0;
@@ -479,6 +481,7 @@ void TPSShuntObject::AssignData(const TKyObject& source) {
     if (area_ != other->area_ || zone_ != other->zone_ || areaNum_ != other->areaNum_ ||
         zoneNum_ != other->zoneNum_)
       if (TPowerSystem* ownerCase = GetCase()) ownerCase->InvalidateGroupTieLists();
+    if (area_ != other->area_ || zone_ != other->zone_) NoteLoadGatherWrite();
     area_ = other->area_;
     zone_ = other->zone_;
     areaNum_ = other->areaNum_;

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "network/LoadGatherStamp.h"
 #include "network/PSElement.h"
 #include "objects/BCKyObject.h"
 
@@ -116,7 +117,10 @@ class TPSShuntObject : public TPSElement {
   static std::string CutID(std::string_view id);
   static int IDCharCount(std::string_view id);
   TBus* GetBus() const { return bus_; }
-  void SetBus(TBus* bus) { bus_ = bus; }
+  void SetBus(TBus* bus) {
+    if (bus != bus_) NoteLoadGatherWrite();
+    bus_ = bus;
+  }
   // Asks for the line that holds the terminal bus (a hint only).
   void PrefetchBusLink() const { __builtin_prefetch(&bus_); }
   // The terminal bus's number; 0 without a bus.
