@@ -1772,6 +1772,16 @@ class TPowerSystem : public TKyDataModel {
     if (!restoreMarksAll_) writtenLoads_.push_back(load);
     return true;
   }
+  // The branches alike (TTRLine::NoteRestorableWrite), under the same case-wide mark and owner;
+  // a branch's stored flows take no mark (every solution writes them).
+  bool NoteRestorableBranch(TTRLine* branch) {
+    if (restoreMarksPaused_) return false;
+    if (!restoreMarksAll_) writtenBranches_.push_back(branch);
+    return true;
+  }
+  const std::vector<TTRLine*>& WrittenBranches() const { return writtenBranches_; }
+  // After a restore put back every written branch (the branches' own marks cleared by it).
+  void ClearWrittenBranches() { writtenBranches_.clear(); }
   void NoteEveryObjectWritten() { restoreMarksAll_ = true; }
   bool EveryObjectWritten() const { return restoreMarksAll_; }
   const std::vector<TBusLoad*>& WrittenLoads() const { return writtenLoads_; }
@@ -2592,6 +2602,7 @@ class TPowerSystem : public TKyDataModel {
   bool restoreMarksPaused_ = false;
   std::uint64_t restoreMarksOwner_ = 0;
   std::vector<TBusLoad*> writtenLoads_;
+  std::vector<TTRLine*> writtenBranches_;
   bool controlCountersNoted_ = true;
   // Whether a rectangular step left bus angles to be worked out (SettleAngles).
   bool anglesPending_ = false;

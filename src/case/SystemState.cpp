@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cmath>
 #include <span>
 #include <string>
@@ -113,6 +112,7 @@ TSystemState::TSystemState(TPowerSystem& ownerCase, bool keepMWTransactions)
   for (std::size_t k = 0; k < gens.size(); ++k) gens_[k].Gen = gens[k];
   lines_.resize(branches.size());
   for (std::size_t k = 0; k < lines_.size(); ++k) lines_[k].Branch = branches[k];
+  lineBranches_ = branches;
   for (TTRLine* b = case_.FirstRemovedBranch(1); b; b = b->NextBranch()) {
     removedLines_.push_back({});
     removedLines_.back().Branch = b;
@@ -252,25 +252,19 @@ void TSystemState::Capture(bool refreshFirst, bool useConsolidatedSettings) {
     s.LossSensitivity = gen->GetLossSensitivity();
   }
   lineFlows_.clear();
+  lineFlows_.reserve(lines_.size());
   lineXFs_.clear();
   auto captureLine = [this](TLineState& s, bool full) {
     const TTRLine* b = s.Branch;
     s.Status = b->GetStatusByte();
     s.Tap = static_cast<float>(b->GetTap());
     s.Phase = static_cast<float>(b->GetPhase());
+    // (Every branch of the case's list has its flows, at its own place: a restore writes
+    // them back by index.)
     s.Flows = kNoRecord;
     if (full) {
-      std::array<double, 4> flows{};
-      bool held = false;
-      for (int k = 0; k < 4; ++k) {
-        flows[static_cast<std::size_t>(k)] = b->GetStoredFlow(k);
-        // (A flow of -0 is kept, so that a restore writes it back as it was.)
-        held = held || std::bit_cast<std::uint64_t>(flows[static_cast<std::size_t>(k)]) != 0;
-      }
-      if (held) {
-        s.Flows = static_cast<std::uint32_t>(lineFlows_.size());
-        lineFlows_.push_back(flows);
-      }
+      s.Flows = static_cast<std::uint32_t>(lineFlows_.size());
+      lineFlows_.push_back(b->StoredFlowsValue());
     }
     s.NotBypassed = b->GetNotBypassed();
     s.StateFlags = b->GetStateFlags();
@@ -410,9 +404,15 @@ void TSystemState::RestoreBus(const TBusState& s, const std::array<double, 2>& p
   if (!consolidatedChain) bus->SetFrequencyDeviation(0);
 }
 
-void TSystemState::RestoreLines(bool statusesOnly) const {
+bool TSystemState::OnlyMarkedBranchesWritten() const {
+  return case_.RestoreMarksOwner() == restoreSerial_ && !case_.EveryObjectWritten() &&
+         case_.GetConsolidationState() == 0 && removedLines_.empty() && !case_.FirstRemovedBranch(1);
+}
+
+void TSystemState::RestoreLines(bool statusesOnly, bool markedOnly) {
   auto restore = [this, statusesOnly](const TLineState& s, bool full) {
     TTRLine* b = s.Branch;
+    if (!statusesOnly) b->ClearRestoreMark();
     if (b->GetStatusByte() != s.Status) {
       b->SetStatus(s.Status);
       JournalStatusChange(*b);
@@ -420,11 +420,7 @@ void TSystemState::RestoreLines(bool statusesOnly) const {
     if (statusesOnly) return;
     b->SetTap(s.Tap);
     b->SetPhase(s.Phase);
-    if (full) {
-      static constexpr std::array<double, 4> kNoFlows{};
-      const std::array<double, 4>& flows = s.Flows == kNoRecord ? kNoFlows : lineFlows_[s.Flows];
-      for (int k = 0; k < 4; ++k) b->SetStoredFlow(k, flows[static_cast<std::size_t>(k)]);
-    }
+    if (full) b->PutStoredFlows(lineFlows_[s.Flows]);
     if (TXFormer* xf = b->XFData(); xf && s.XF != kNoRecord) {
       const TXFState& x = lineXFs_[s.XF];
       xf->SetReversalCount(0);
@@ -454,8 +450,23 @@ void TSystemState::RestoreLines(bool statusesOnly) const {
       restore(states[k], full);
     }
   };
-  walk(lines_, true);
-  walk(removedLines_, false);
+  if (statusesOnly || !markedOnly) {
+    walk(lines_, true);
+    walk(removedLines_, false);
+    if (!statusesOnly) case_.ClearWrittenBranches();
+    return;
+  }
+  // Every solution writes every branch's flows: those go back by index; the rest only on the
+  // branches written since the last restore (the case's list; one added since keeps its
+  // values).
+  for (std::size_t k = 0; k < lineBranches_.size(); ++k) lineBranches_[k]->PutStoredFlows(lineFlows_[k]);
+  if (lineRecords_.empty())
+    for (std::size_t k = 0; k < lines_.size(); ++k) lineRecords_.emplace(lines_[k].Branch, k);
+  for (TTRLine* b : case_.WrittenBranches()) {
+    if (const auto it = lineRecords_.find(b); it != lineRecords_.end()) restore(lines_[it->second], true);
+    b->ClearRestoreMark();
+  }
+  case_.ClearWrittenBranches();
 }
 
 // After the generators: loads and online AGC units take their present MW as reference, a
@@ -584,6 +595,8 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
   // those are put back (a load changes only by its own writers, which mark it, or by a
   // change of its chain, which marks every load). The restore's own writes mark nothing.
   const bool markedLoadsOnly = OnlyMarkedLoadsWritten();
+  // The branches likewise (their flows aside, which every solution writes).
+  const bool markedBranchesOnly = OnlyMarkedBranchesWritten();
   case_.PauseRestoreMarks(true);
 
   // Loads thrown over to another bus since the capture go back to their own buses (only
@@ -764,7 +777,10 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
     s.Set->SetCtgBusRateSets(s.CtgBusLowRateSet, s.CtgBusHighRateSet);
   }
   if (withOptions) RestoreSolutionOptions();
-  RestoreLines(false);
+  // (The restore's own writes mark no branch.)
+  case_.PauseRestoreMarks(true);
+  RestoreLines(false, markedBranchesOnly);
+  case_.PauseRestoreMarks(false);
 
   if (const TBusJacobianMatrix* jac = case_.GetJacobian(); jac && (jac->Factored() || jac->FactorPending()))
     case_.Jacobian().SetState(false, false, 0);
@@ -826,7 +842,7 @@ void TSystemState::RestoreStatuses() {
     s.Record->SetStatusValue(s.Status);
     for (const TMTDCConverterState& c : s.Converters) c.Converter->SetStatusValue(c.Status);
   }
-  RestoreLines(true);
+  RestoreLines(true, false);
 }
 
 void TSystemState::RestoreControlFlags() {

@@ -197,9 +197,9 @@ class TSystemState {
     float Phase = 0;
     float X = 0;
     float EnteredX = 0;
-    // The places of the branch's stored flows in the snapshot's list of them (kNoRecord when
-    // all four are 0, as before any solution) and of its transformer values (kNoRecord
-    // without transformer data).
+    // The places of the branch's stored flows in the snapshot's list of them (kNoRecord for a
+    // branch of the removed list, whose flows are not kept) and of its transformer values
+    // (kNoRecord without transformer data).
     std::uint32_t Flows = kNoRecord;
     std::uint32_t XF = kNoRecord;
     std::uint8_t Status = 0;
@@ -284,7 +284,13 @@ class TSystemState {
   // Parts: the record's rectangular parts.
   void RestoreBus(const TBusState& s, const std::array<double, 2>& parts, bool consolidatedChain,
                   bool& islandsChanged) const;
-  void RestoreLines(bool statusesOnly) const;
+  // MarkedOnly: every branch's flows, and the rest of the records of only the branches the
+  // case lists as written (see OnlyMarkedBranchesWritten).
+  void RestoreLines(bool statusesOnly, bool markedOnly);
+  // Whether the branches the case marked as written since this capture's last restore are all
+  // those whose values other than their flows may differ from their records (see
+  // TPowerSystem::NoteRestorableBranch).
+  bool OnlyMarkedBranchesWritten() const;
   void RestoreLoad(const TLoadState& s) const;
   // Whether the loads the case marked as written since this capture's last restore are all
   // the loads that differ from their records (see TPowerSystem::NoteRestorableLoad), and
@@ -339,9 +345,13 @@ class TSystemState {
   std::vector<TGenState> gens_;
   std::vector<TLineState> lines_;
   std::vector<TLineState> removedLines_;  // the first list of branches consolidation took out
-  // The stored flows of the branches that hold any, and the transformer values, that the
-  // line records name.
+  // The stored flows of the branches of lines_, in their order, and the transformer values,
+  // that the line records name.
   std::vector<std::array<double, 4>> lineFlows_;
+  // The branches of lines_ in their order (for the walk that writes every branch's flows),
+  // and the place of each's record (made at the first restore that needs it).
+  std::vector<TTRLine*> lineBranches_;
+  std::unordered_map<const TTRLine*, std::size_t> lineRecords_;
   std::vector<TXFState> lineXFs_;
   std::vector<TAreaState> areas_;
   std::vector<TSuperAreaState> superAreas_;

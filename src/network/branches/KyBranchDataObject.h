@@ -24,6 +24,7 @@ class TKyBranchDataObject : public TPSElement {
     if (status == status_) return;
     status_ = status;
     NoteEndsChanged();
+    StatusWritten();
   }
   bool IsOpen() const { return status_ == KyBranchStatusOpen; }
   bool IsClosed() const { return status_ == KyBranchStatusClosed; }
@@ -42,6 +43,8 @@ class TKyBranchDataObject : public TPSElement {
   TKyBranchDataObject() = default;
   // Moves EndsStamp on.
   static void NoteEndsChanged();
+  // After the status changed.
+  virtual void StatusWritten() {}
 
  private:
   std::uint8_t status_ = KyBranchStatusClosed;

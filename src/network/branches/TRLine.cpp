@@ -120,6 +120,9 @@ TTRLine::~TTRLine() {
   BeforeDestruction();
   // The fault solver forgets the branch, and the mutual couplings that name it go with it.
   if (TPowerSystem* ownerCase = GetCase()) {
+    // The case's list of written branches may name this one: the next restore walks every
+    // branch.
+    if (restoreMark_) ownerCase->NoteEveryObjectWritten();
     if (IKyFaultSolver* solver = ownerCase->GetFaultSolver()) solver->BranchDeleted(*this);
     if (TSCMutualImpList* couplings = ownerCase->MutualImpedanceList()) couplings->RemoveAllOfBranch(*this);
   }
@@ -204,6 +207,7 @@ TGEBranch& TTRLine::EnsureGEBranch() {
 void TTRLine::AssignData(const TKyObject& source) {
   const auto* src = dynamic_cast<const TTRLine*>(&source);
   if (!src || src == this) return;
+  NoteRestorableWrite();
   SetStatus(src->GetStatusByte());
   SetStateFlag(KyBranchStateStatusSwitched, src->GetStateFlag(KyBranchStateStatusSwitched));
   SetStateFlag(KyBranchStateBypassSwitched, src->GetStateFlag(KyBranchStateBypassSwitched));
@@ -698,7 +702,7 @@ void TTRLine::SetElectricalData(const TBranchRatings& ratings, std::uint8_t stat
   SetPhase(phase);
   ratings_ = ratings;
   SetStatus(status);
-  notBypassed_ = true;
+  SetNotBypassed(true);
 }
 
 void TTRLine::SetR(double value) {
@@ -709,6 +713,7 @@ void TTRLine::SetR(double value) {
 
 void TTRLine::SetX(double value) {
   NoteLimitDataWrite();
+  NoteRestorableWrite();
   enteredX_ = static_cast<float>(value);
   x_ = static_cast<float>(value);
   if (std::fabs(value) < KyBranchMinX) x_ = static_cast<float>(KyBranchMinX);
@@ -716,6 +721,7 @@ void TTRLine::SetX(double value) {
 }
 
 void TTRLine::SetTap(double value) {
+  if (static_cast<float>(value) != tap_) NoteRestorableWrite();
   tap_ = static_cast<float>(value);
   if (value != 1.0 && !xfData_) CreateDefaultXFData();
   if (GetThreeWindingXF()) GetThreeWindingXF()->WindingTapChanged(this);
@@ -725,6 +731,7 @@ void TTRLine::CreateDefaultXFData() {
   // The record's constructor sets the branch's control type from its own; the branch keeps
   // the type it already has.
   const std::int16_t type = xfType_;
+  NoteRestorableWrite();
   xfData_ = std::make_unique<TXFormer>(KyXFTypeFixed, this, nullptr, KyXFDefaultTapMin,
                                        KyXFDefaultTapMax, KyXFDefaultRegMin,
                                        KyXFDefaultRegMax, KyXFDefaultTapStep, 0.0F, 0.0F);
@@ -735,6 +742,7 @@ void TTRLine::CreateDefaultXFData() {
 void TTRLine::ChangeMVABase(double newBase, double oldBase) {
   if (newBase <= 0 || oldBase <= 0) return;
   NoteLimitDataWrite();
+  NoteRestorableWrite();
   const double c = newBase / oldBase;
   r_ = static_cast<float>(r_ * c);
   x_ = static_cast<float>(x_ * c);
@@ -750,6 +758,7 @@ void TTRLine::ChangeMVABase(double newBase, double oldBase) {
 // ---- Transformer ----
 
 void TTRLine::SetIsTransformer(bool value) {
+  NoteRestorableWrite();
   if (value) {
     if (!xfData_) CreateDefaultXFData();
     deviceType_ = KyBranchDeviceTransformer;
@@ -762,6 +771,7 @@ void TTRLine::SetIsTransformer(bool value) {
 }
 
 void TTRLine::SetXFData(std::unique_ptr<TXFormer> data) {
+  NoteRestorableWrite();
   xfData_ = std::move(data);
   TRLineTransformerDataChanged();
   if (xfData_) xfData_->SetBranch(this);
@@ -913,15 +923,25 @@ void TTRLine::FreeOwnerList() {
 void TTRLine::SetOPFFlag(std::uint8_t mask, bool on) { SetBit(opfFlags_, mask, on); }
 void TTRLine::SetStateFlag(std::uint8_t mask, bool on) {
   const bool had = HasClearedMark();
+  const std::uint8_t before = stateFlags_;
   SetBit(stateFlags_, mask, on);
+  if (stateFlags_ != before) NoteRestorableWrite();
   if (on && (mask & KyBranchStateStatusSwitched) != 0) NoteMarkSet(had);
 }
 
 void TTRLine::SetStateFlags(std::uint8_t flags) {
   const bool had = HasClearedMark();
+  if (flags != stateFlags_) NoteRestorableWrite();
   stateFlags_ = flags;
   if ((flags & KyBranchStateStatusSwitched) != 0) NoteMarkSet(had);
 }
+
+void TTRLine::NoteFirstRestorableWrite() {
+  TPowerSystem* ownerCase = GetCase();
+  if (ownerCase && ownerCase->NoteRestorableBranch(this)) restoreMark_ = true;
+}
+
+void TTRLine::StatusWritten() { NoteRestorableWrite(); }
 
 void TTRLine::NoteMarkSet(bool hadMark) {
   if (hadMark) return;

@@ -451,13 +451,24 @@ class TTRLine : public TKyBranchDataObject {
   void SetR(double value);
   // EnteredX = Value; X with a magnitude of at least KyBranchMinX.
   void SetX(double value);
-  void SetEnteredX(double value) { enteredX_ = static_cast<float>(value); }
+  void SetEnteredX(double value) {
+    const float x = static_cast<float>(value);
+    if (x != enteredX_) NoteRestorableWrite();
+    enteredX_ = x;
+  }
   void SetB(double value) { b_ = static_cast<float>(value); }
   void SetG(double value) { g_ = static_cast<float>(value); }
   // A tap other than 1 creates default transformer data when there are none.
   void SetTap(double value);
-  void SetPhase(double value) { phase_ = static_cast<float>(value); }
-  void SetNotBypassed(bool value) { notBypassed_ = value; }
+  void SetPhase(double value) {
+    const float phase = static_cast<float>(value);
+    if (phase != phase_) NoteRestorableWrite();
+    phase_ = phase;
+  }
+  void SetNotBypassed(bool value) {
+    if (value != notBypassed_) NoteRestorableWrite();
+    notBypassed_ = value;
+  }
   // Rescales the stored per-unit values from OldBase to NewBase.
   void ChangeMVABase(double newBase, double oldBase);
 
@@ -698,6 +709,15 @@ class TTRLine : public TKyBranchDataObject {
   // Marked as a constrained line for the market power analysis.
   bool GetMarketPowerSelected() const { return marketPowerSelected_; }
   void SetMarketPowerSelected(bool value) { marketPowerSelected_ = value; }
+  // The restore mark: set once a value a state snapshot's restore puts back, other than the
+  // stored flows (the status, tap, phase, reactance, bypass, state flags and the transformer's
+  // control values), changes after the case's last restore of a snapshot; the branch then goes
+  // on the case's list of written branches (TPowerSystem::NoteRestorableBranch), once. The
+  // restore clears it.
+  void ClearRestoreMark() { restoreMark_ = false; }
+  void NoteRestorableWrite() {
+    if (!restoreMark_) NoteFirstRestorableWrite();
+  }
   bool GetTimeDomainSelected() const { return timeDomainSelected_; }
   void SetTimeDomainSelected(bool value) { timeDomainSelected_ = value; }
   bool GetTimeDomainSelectedXF() const { return timeDomainSelectedXF_; }
@@ -720,6 +740,12 @@ class TTRLine : public TKyBranchDataObject {
     flowReuseMark_ = 0;
   }
   std::array<double, 4>& StoredFlows() { return storedFlows_; }
+  const std::array<double, 4>& StoredFlowsValue() const { return storedFlows_; }
+  // All four at once, as SetStoredFlow writes each.
+  void PutStoredFlows(const std::array<double, 4>& flows) {
+    storedFlows_ = flows;
+    flowReuseMark_ = 0;
+  }
   // The mark of the flow-reuse scope whose flows the stored flows hold (TBranchFlowReuseScope).
   std::uint32_t& FlowReuseMark() { return flowReuseMark_; }
 
@@ -1300,6 +1326,7 @@ class TTRLine : public TKyBranchDataObject {
   std::uint8_t removedListCode_ = KyRemovedListNone;
   std::uint8_t markFlags_ = 0;
   bool timeDomainSelected_ = false;
+  bool restoreMark_ = false;
   bool marketPowerSelected_ = false;
   bool timeDomainSelectedXF_ = false;
   // The sole whole share's owner number while no list is made (see OwnerList); it fills the
@@ -1311,6 +1338,8 @@ class TTRLine : public TKyBranchDataObject {
   }
   // After a mark was set: notes the branch in its case when it held no such mark before.
   void NoteMarkSet(bool hadMark);
+  void NoteFirstRestorableWrite();
+  void StatusWritten() override;
 };
 
 // The base-case record of a branch (the case tools make it when the base case is stored;

@@ -105,6 +105,7 @@ TXFormer::~TXFormer() {
 void TXFormer::AssignData(const TKyObject& source) {
   const auto* s = dynamic_cast<const TXFormer*>(&source);
   if (!s || s == this) return;
+  NoteBranchWritten();
   autoControl_ = s->GetXFAuto();
   sensitivity_ = s->sensitivity_;
   regMin_ = s->regMin_;
@@ -156,7 +157,12 @@ std::uint8_t TXFormer::GetXFAuto() const {
   return autoControl_;
 }
 
+void TXFormer::NoteBranchWritten() const {
+  if (branch_) branch_->NoteRestorableWrite();
+}
+
 void TXFormer::CycleXFAuto() {
+  NoteBranchWritten();
   switch (GetXFAuto()) {
     case KyXFAutoNo: autoControl_ = KyXFAutoYes; break;
     case KyXFAutoYes: autoControl_ = IsPhaseShifter() ? KyXFAutoOPF : KyXFAutoNo; break;
@@ -402,6 +408,7 @@ void TXFormer::SetLastMoveSteps(long double value) {
 }
 
 void TXFormer::SetReversalCount(std::uint8_t value) {
+  if (value != reversalCount_) NoteBranchWritten();
   reversalCount_ = value;
   if (value != 0) NoteControlCounters();
 }
@@ -473,6 +480,7 @@ bool TXFormer::IsSingleRegulation() const {
 // ---- Line drop compensation ----
 
 void TXFormer::SetXLDC(float x) {
+  NoteBranchWritten();
   if (std::fabs(x) <= 0.0001F)
     xLDC_ = x < 0 ? -0.0001F : 0.0001F;
   else
@@ -526,6 +534,7 @@ void TXFormer::SetMagnetizing(TYBus* yBus, bool update, float g, float b) {
 
 void TXFormer::ChangeMVABase(double oldBase, double newBase) {
   if (oldBase <= 0 || newBase <= 0) return;
+  NoteBranchWritten();
   const double down = oldBase / newBase;
   magG_ = static_cast<float>(magG_ * down);
   magB_ = static_cast<float>(magB_ * down);

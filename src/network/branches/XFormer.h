@@ -135,6 +135,9 @@ class TXFormer : public TPSElement {
 
   TTRLine* GetBranch() const { return branch_; }
   void SetBranch(TTRLine* branch) { branch_ = branch; }
+  // A control value a state snapshot's restore puts back changes: the branch takes its
+  // restore mark (TTRLine::NoteRestorableWrite).
+  void NoteBranchWritten() const;
   TBus* GetRegBus() const { return regBus_; }
   // Leaves the old bus's regulating-device list and joins the new one's; a new bus clears
   // ControlFlags bits 2 and 5 (the sensitivity must be found again).
@@ -149,7 +152,10 @@ class TXFormer : public TPSElement {
   std::uint8_t GetAutoControl() const { return autoControl_; }
   // AutoControl, except that 2 (OPF) reads as 0 unless the branch is a phase shifter.
   std::uint8_t GetXFAuto() const;
-  void SetXFAuto(std::uint8_t value) { autoControl_ = value; }
+  void SetXFAuto(std::uint8_t value) {
+    if (value != autoControl_) NoteBranchWritten();
+    autoControl_ = value;
+  }
   // 0 -> 1; 1 -> 2 on a phase shifter, else 0; 2 -> 0.
   void CycleXFAuto();
   // "Yes (powerflow)" / "Yes" / "OPF" / "No".
@@ -191,10 +197,19 @@ class TXFormer : public TPSElement {
 
   float GetRegMin() const { return regMin_; }
   float GetRegMax() const { return regMax_; }
-  void SetRegMin(float value) { regMin_ = value; }
-  void SetRegMax(float value) { regMax_ = value; }
+  void SetRegMin(float value) {
+    if (value != regMin_) NoteBranchWritten();
+    regMin_ = value;
+  }
+  void SetRegMax(float value) {
+    if (value != regMax_) NoteBranchWritten();
+    regMax_ = value;
+  }
   std::uint8_t GetRegTargetType() const { return regTargetType_; }
-  void SetRegTargetType(std::uint8_t value) { regTargetType_ = value; }
+  void SetRegTargetType(std::uint8_t value) {
+    if (value != regTargetType_) NoteBranchWritten();
+    regTargetType_ = value;
+  }
   double GetMiddleOfRegRange() const;
   float GetTargetValue(float present) const;
   double GetRegulatedValue(bool dc) const;
@@ -223,12 +238,18 @@ class TXFormer : public TPSElement {
   // ---- Line drop compensation ----
 
   bool GetUseLDC() const { return useLDC_; }
-  void SetUseLDC(bool value) { useLDC_ = value; }
+  void SetUseLDC(bool value) {
+    if (value != useLDC_) NoteBranchWritten();
+    useLDC_ = value;
+  }
   float GetXLDC() const { return xLDC_; }
   // |x| <= 0.0001 becomes 0.0001 with the sign of x (0 gives +0.0001).
   void SetXLDC(float x);
   float GetRLDC() const { return rLDC_; }
-  void SetRLDC(float value) { rLDC_ = value; }
+  void SetRLDC(float value) {
+    if (value != rLDC_) NoteBranchWritten();
+    rLDC_ = value;
+  }
   bool LDCInForce() const;
   TXFCompensatedVoltage GetCompensatedVoltage(bool valuesOnly) const;
   // The same with the regulated-bus voltage and the power delivered into it given.

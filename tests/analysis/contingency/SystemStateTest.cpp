@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "analysis/contingency/ContingencyEngine.h"
+#include "analysis/contingency/ContingencyRun.h"
 #include "analysis/contingency/ContingencyTestCase.h"
 #include "case/BusJacobianMatrix.h"
 #include "case/CTGSet.h"
+#include "case/contingency/CTGAction.h"
 #include "case/LimitSet.h"
 #include "case/OPFSystem.h"
 #include "case/SystemState.h"
@@ -32,6 +35,7 @@
 #include "network/groups/MWTransaction.h"
 #include "network/groups/StudyTrans.h"
 #include "network/groups/SuperArea.h"
+#include "support/TestMessageSinks.h"
 
 namespace ky {
 namespace system_state_test {
@@ -45,6 +49,8 @@ std::vector<double> Fingerprint(TPowerSystem& ps) {
     for (double x : {bus->GetVoltPU(), bus->GetAngleRad(), bus->GetMCMW()}) add(x);
     add(bus->GetBusType());
     add(bus->GetBusStatus());
+    add(bus->GetFlags1());
+    add(bus->GetRegSlave());
     for (TBusLoad* load : bus->Loads()) {
       add(load->GetLoadStatus());
       for (int k = 0; k < 6; ++k) add(load->GetPart(k));
@@ -87,10 +93,17 @@ std::vector<double> Fingerprint(TPowerSystem& ps) {
     for (double x : {b->GetTap(), b->GetPhase(), b->GetStoredFlow(0), b->GetStoredFlow(1), b->GetStoredFlow(2),
                      b->GetStoredFlow(3), b->GetX()})
       add(x);
+    add(b->GetStateFlags());
+    add(b->GetNotBypassed());
     if (const TXFormer* xf = b->XFData()) {
       add(xf->GetAutoControl());
       add(xf->GetRegMin());
       add(xf->GetRegMax());
+      add(xf->GetXLDC());
+      add(xf->GetRLDC());
+      add(xf->GetUseLDC());
+      add(xf->GetRegTargetType());
+      add(xf->GetReversalCount());
     }
   }
   for (TArea* area : ps.Areas()) {
@@ -106,6 +119,10 @@ std::vector<double> Fingerprint(TPowerSystem& ps) {
     for (double x : {static_cast<double>(line->GetMode()), line->GetSignedSetpoint(), line->GetResistance(),
                      line->GetTap(0), line->GetTap(1), line->GetAlpha(), line->GetGamma()})
       add(x);
+  for (TDCLine* line : ps.DCLines()) {
+    add(line->GetStatusByte());
+    for (double x : line->GetFlows()) add(x);
+  }
   for (int k = 0; k < ps.MTDCCount(); ++k) {
     TMultiTerminalDC* record = ps.MTDCRecords().GetItem(k);
     add(record->GetMode());
@@ -513,6 +530,59 @@ TEST_F(SystemStateTest, RestoreSkipsWhatWasDeletedSinceTheCapture) {
   state.RestoreStatuses();
   EXPECT_EQ(ps_.GetBusByNumber(4)->GetVoltPU(), v);
   EXPECT_TRUE(bus->Loads().empty());
+}
+
+// After a contingency of each kind solved on its own (the path of a script's single solves and
+// of each contingency of a run), the reference restore of the next one gives the case back as
+// it was when the reference was taken, in every value the snapshot keeps: each row twice, so
+// that the second restore is one that puts back only what was written since the first.
+TEST_F(SystemStateTest, AfterAContingencyOfEachKindTheReferenceRestoreGivesTheReferenceBack) {
+  RegisterContingencyEngine();
+  test::TQueuedAnswerSinkScope sink;
+  TSolutionOptionsScope scope;
+  test::PlainOptions(scope.Values());
+  const std::vector<std::vector<const char*>> rows = {
+      {"BRANCH 1 2 1 OPEN"},
+      {"BRANCH 4 7 1 OPEN"},
+      {"BRANCH 7 8 1 OPEN"},
+      {"BRANCH 12 13 1 OPEN", "BRANCH 6 12 1 OPEN"},
+      {"BUS 14 OPEN"},
+      {"GEN 2 1 OPEN"},
+      {"GEN 2 CHANGE_P_BY 10 MW"},
+      {"GEN 6 SET_VOLT_TO 1.02 PU"},
+      {"LOAD 3 OPEN"},
+      {"LOAD 4 CHANGE_P_BY 10 MW"},
+      {"LOAD 2 MOVE_P_TO 4 10 PERCENT"},
+      {"SHUNT 9 OPEN"},
+      {"DCLINE 13 14 1 SET_P_TO 10 MW"},
+      {"DCLINE 13 14 1 OPEN"},
+      {"BRANCH 2 3 1 OPEN", "SOLVEPOWERFLOW", "BRANCH 4 9 1 OPEN"},
+  };
+  for (const std::vector<const char*>& row : rows) {
+    TCtgRec* record =
+        ps_.CTGSet().Add(std::make_unique<TCtgRec>("C" + std::to_string(ps_.CTGSet().Count()), &ps_));
+    for (const char* line : row) {
+      std::string message;
+      std::unique_ptr<TCTGElement> action;
+      ASSERT_TRUE(ParseAction(TCTGElementClassKind::Contingency, ps_, line, false, message, action)) << line << ": " << message;
+      record->Actions().Append(std::move(action));
+    }
+  }
+  ps_.SetCTGReferenceState(true);
+  ps_.CTGSet().PrepareReferenceValues();
+  TSystemState* reference = ps_.GetCTGReferenceState();
+  ASSERT_TRUE(reference);
+  const std::vector<double> before = Fingerprint(ps_);
+  for (int pass = 0; pass < 2; ++pass)
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      TCtgRec& record = *ps_.CTGSet().Get(static_cast<int>(k));
+      SCOPED_TRACE(std::string(rows[k].front()) + ", pass " + std::to_string(pass));
+      ASSERT_TRUE(SolveSingleContingency(ps_, record, false, false));
+      EXPECT_NE(Fingerprint(ps_), before);
+      reference->RestoreForContingency();
+      ps_.RestoreContingencyTopology();
+      EXPECT_EQ(Fingerprint(ps_), before);
+    }
 }
 
 }  // namespace system_state_test
