@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <span>
 #include <string>
@@ -112,7 +113,6 @@ TSystemState::TSystemState(TPowerSystem& ownerCase, bool keepMWTransactions)
   for (std::size_t k = 0; k < gens.size(); ++k) gens_[k].Gen = gens[k];
   lines_.resize(branches.size());
   for (std::size_t k = 0; k < lines_.size(); ++k) lines_[k].Branch = branches[k];
-  lineBranches_ = branches;
   for (TTRLine* b = case_.FirstRemovedBranch(1); b; b = b->NextBranch()) {
     removedLines_.push_back({});
     removedLines_.back().Branch = b;
@@ -252,17 +252,23 @@ void TSystemState::Capture(bool refreshFirst, bool useConsolidatedSettings) {
     s.LossSensitivity = gen->GetLossSensitivity();
   }
   lineFlows_.clear();
-  lineFlows_.reserve(lines_.size());
   lineXFs_.clear();
-  auto captureLine = [this](TLineState& s, bool full) {
+  // When any branch of the case's list holds a flow (a flow of -0 too, so that a restore
+  // writes it back as it was), every branch of the list has its flows, at its own place, and
+  // a restore writes them back by index; when none does (a case just read), none is kept.
+  const bool flowsHeld = std::any_of(lines_.begin(), lines_.end(), [](const TLineState& s) {
+    const std::array<double, 4>& flows = s.Branch->StoredFlowsValue();
+    return std::any_of(flows.begin(), flows.end(),
+                       [](double f) { return std::bit_cast<std::uint64_t>(f) != 0; });
+  });
+  if (flowsHeld) lineFlows_.reserve(lines_.size());
+  auto captureLine = [this, flowsHeld](TLineState& s, bool full) {
     const TTRLine* b = s.Branch;
     s.Status = b->GetStatusByte();
     s.Tap = static_cast<float>(b->GetTap());
     s.Phase = static_cast<float>(b->GetPhase());
-    // (Every branch of the case's list has its flows, at its own place: a restore writes
-    // them back by index.)
     s.Flows = kNoRecord;
-    if (full) {
+    if (full && flowsHeld) {
       s.Flows = static_cast<std::uint32_t>(lineFlows_.size());
       lineFlows_.push_back(b->StoredFlowsValue());
     }
@@ -410,6 +416,7 @@ bool TSystemState::OnlyMarkedBranchesWritten() const {
 }
 
 void TSystemState::RestoreLines(bool statusesOnly, bool markedOnly) {
+  static constexpr std::array<double, 4> kNoFlows{};
   auto restore = [this, statusesOnly](const TLineState& s, bool full) {
     TTRLine* b = s.Branch;
     if (!statusesOnly) b->ClearRestoreMark();
@@ -420,7 +427,7 @@ void TSystemState::RestoreLines(bool statusesOnly, bool markedOnly) {
     if (statusesOnly) return;
     b->SetTap(s.Tap);
     b->SetPhase(s.Phase);
-    if (full) b->PutStoredFlows(lineFlows_[s.Flows]);
+    if (full) b->PutStoredFlows(s.Flows == kNoRecord ? kNoFlows : lineFlows_[s.Flows]);
     if (TXFormer* xf = b->XFData(); xf && s.XF != kNoRecord) {
       const TXFState& x = lineXFs_[s.XF];
       xf->SetReversalCount(0);
@@ -459,7 +466,14 @@ void TSystemState::RestoreLines(bool statusesOnly, bool markedOnly) {
   // Every solution writes every branch's flows: those go back by index; the rest only on the
   // branches written since the last restore (the case's list; one added since keeps its
   // values).
-  for (std::size_t k = 0; k < lineBranches_.size(); ++k) lineBranches_[k]->PutStoredFlows(lineFlows_[k]);
+  if (lineBranches_.empty()) {
+    lineBranches_.reserve(lines_.size());
+    for (const TLineState& s : lines_) lineBranches_.push_back(s.Branch);
+  }
+  if (lineFlows_.empty())
+    for (TTRLine* b : lineBranches_) b->PutStoredFlows(kNoFlows);
+  else
+    for (std::size_t k = 0; k < lineBranches_.size(); ++k) lineBranches_[k]->PutStoredFlows(lineFlows_[k]);
   if (lineRecords_.empty())
     for (std::size_t k = 0; k < lines_.size(); ++k) lineRecords_.emplace(lines_[k].Branch, k);
   for (TTRLine* b : case_.WrittenBranches()) {

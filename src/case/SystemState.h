@@ -345,11 +345,11 @@ class TSystemState {
   std::vector<TGenState> gens_;
   std::vector<TLineState> lines_;
   std::vector<TLineState> removedLines_;  // the first list of branches consolidation took out
-  // The stored flows of the branches of lines_, in their order, and the transformer values,
-  // that the line records name.
+  // The stored flows of the branches of lines_, in their order (none when no branch held a
+  // flow at the capture), and the transformer values, that the line records name.
   std::vector<std::array<double, 4>> lineFlows_;
   // The branches of lines_ in their order (for the walk that writes every branch's flows),
-  // and the place of each's record (made at the first restore that needs it).
+  // and the place of each's record (both made at the first restore that needs them).
   std::vector<TTRLine*> lineBranches_;
   std::unordered_map<const TTRLine*, std::size_t> lineRecords_;
   std::vector<TXFState> lineXFs_;
