@@ -264,6 +264,13 @@ TMatEle TYBus::LinkMatrixElement(bool second, std::uint32_t link, TSparMat& matr
   return element;
 }
 
+const TYBusEntry* TYBus::CopyRow(int row, std::vector<TYBusEntry>& scratch, const TYBusEntry*& end) const {
+  scratch.clear();
+  for (const TYBusEntry* e = Row(row); e; e = Next(*e)) scratch.push_back(*e);
+  end = scratch.data() + scratch.size();
+  return scratch.data();
+}
+
 bool LocateBranchEntries(TYBus& yBus, TTRLine& branch, bool create, TYBusBranchEntries& e) {
   e = TYBusBranchEntries{};
   const int from = yBus.IndexOf(branch.GetFromBus());

@@ -80,11 +80,7 @@ class TYBus {
   int IndexOf(const TBus* bus) const;
 
   // The entry of a link (a slot of this matrix); null for 0.
-  TYBusEntry* Entry(std::uint32_t link) const {
-    if (link == 0) return nullptr;
-    const std::size_t k = link - 1;
-    return std::launder(reinterpret_cast<TYBusEntry*>(chunks_[k / kChunk][k % kChunk].Bytes));
-  }
+  TYBusEntry* Entry(std::uint32_t link) const { return link == 0 ? nullptr : At(link); }
   // The entry after E in its row; null at the row's end.
   TYBusEntry* Next(const TYBusEntry& e) const { return Entry(e.NextLink); }
   // The entry at E's transposed position; null on the diagonal.
@@ -200,14 +196,11 @@ class TYBus {
   // plain loop over the matrix's storage.
   const TYBusEntry* RowValues(int row, std::vector<TYBusEntry>& scratch, const TYBusEntry*& end) const {
     if (const int length = ContiguousRowLength(row)) {
-      const TYBusEntry* first = Row(row);
+      const TYBusEntry* first = At(rows_[static_cast<std::size_t>(row)]);
       end = first + length;
       return first;
     }
-    scratch.clear();
-    for (const TYBusEntry* e = Row(row); e; e = Next(*e)) scratch.push_back(*e);
-    end = scratch.data() + scratch.size();
-    return scratch.data();
+    return CopyRow(row, scratch, end);
   }
   // Calls F(column, G, B, Jacobian block) on every entry of a row in column order.
   template <class F>
@@ -290,6 +283,13 @@ class TYBus {
   void ForEachEntry(F f) {
     for (std::size_t k = 0; k < used_; ++k) f(Slot(k));
   }
+  // The entry of a link other than 0.
+  TYBusEntry* At(std::uint32_t link) const {
+    const std::size_t k = link - 1;
+    return std::launder(reinterpret_cast<TYBusEntry*>(chunks_[k / kChunk][k % kChunk].Bytes));
+  }
+  // RowValues of a row walked by its links: copies of its entries in Scratch.
+  const TYBusEntry* CopyRow(int row, std::vector<TYBusEntry>& scratch, const TYBusEntry*& end) const;
   // InsertEntry with the entry's link (and the link before it, 0 at the head).
   int InsertLink(int row, int column, std::uint32_t& link, std::uint32_t& previous);
   static TMatEle MatrixElement(TSparMat* matrix, const std::vector<std::int32_t>& handles, std::uint32_t link) {
