@@ -218,8 +218,6 @@ class TYBus {
   // linked); null for a bad index or a diagonal position.
   TYBusEntry* FindOrInsertPair(int row, int column);
   std::int64_t EntryCount() const { return static_cast<std::int64_t>(used_); }
-  // The number of slots of the entries' storage, the links 1..SlotCount (0 is no entry).
-  std::uint32_t SlotCount() const { return static_cast<std::uint32_t>(used_); }
 
   // Set when a change of the network needs the solution to refactor the matrix.
   bool GetNetworkChanged() const { return networkChanged_; }
