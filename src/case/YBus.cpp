@@ -264,24 +264,11 @@ TMatEle TYBus::LinkMatrixElement(bool second, std::uint32_t link, TSparMat& matr
   return element;
 }
 
-void TYBus::RefreshCompactRows() {
-  // (The count is read first: a change noted while the copy is made makes it again next time.)
-  const std::uint64_t now = tYBusEntryChanges.load(std::memory_order_relaxed);
-  if (now == compactMadeAt_) return;
-  compact_.clear();
-  compact_.reserve(used_);
-  compactStart_.assign(static_cast<std::size_t>(Size()) + 2, 0);
-  compactDiagonal_.assign(static_cast<std::size_t>(Size()) + 1, -1);
-  for (int i = 1; i <= Size(); ++i) {
-    compactStart_[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(compact_.size());
-    const TYBusEntry* diagonal = Diagonal(i);
-    ForEachInRow(i, [&](const TYBusEntry& e) {
-      if (&e == diagonal) compactDiagonal_[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(compact_.size());
-      compact_.push_back({e.Column, e.JacobianBlock, e.G, e.B});
-    });
-  }
-  compactStart_[static_cast<std::size_t>(Size()) + 1] = static_cast<std::int32_t>(compact_.size());
-  compactMadeAt_ = now;
+const TYBusEntry* TYBus::CopyRow(int row, std::vector<TYBusEntry>& scratch, const TYBusEntry*& end) const {
+  scratch.clear();
+  for (const TYBusEntry* e = Row(row); e; e = Next(*e)) scratch.push_back(*e);
+  end = scratch.data() + scratch.size();
+  return scratch.data();
 }
 
 bool LocateBranchEntries(TYBus& yBus, TTRLine& branch, bool create, TYBusBranchEntries& e) {
@@ -482,21 +469,6 @@ std::vector<std::string> TYBus::CheckInvariants(const TPowerSystem* ownerCase) c
       for (; e && k < length && e == Row(i) + k; e = Next(*e)) ++k;
       if (k != length || e)
         fault(row + ": its " + std::to_string(length) + " entries by position are not those of its links");
-    }
-    // A compact copy made since the last noted change holds the row's entries.
-    if (CompactRowsCurrent()) {
-      const TCompactEntry* c = CompactRowBegin(i);
-      bool same = true;
-      for (const TYBusEntry* e = Row(i); e; e = Next(*e), ++c)
-        same = same && c != CompactRowEnd(i) && c->Column == e->Column && c->G == e->G && c->B == e->B &&
-               c->JacobianBlock == e->JacobianBlock;
-      if (!same || c != CompactRowEnd(i)) fault(row + ": its compact copy is not that of its entries");
-      const TCompactEntry* d = CompactDiagonal(i);
-      const TYBusEntry* diagonal = Diagonal(i);
-      if ((d == nullptr) != (diagonal == nullptr) ||
-          (d && (d < CompactRowBegin(i) || d >= CompactRowEnd(i) || d->Column != i || d->G != diagonal->G ||
-                 d->B != diagonal->B || d->JacobianBlock != diagonal->JacobianBlock)))
-        fault(row + ": its compact diagonal is not its diagonal");
     }
   }
   if (!ownerCase) return faults;

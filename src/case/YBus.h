@@ -54,10 +54,10 @@ struct TYBusEntry {
 };
 static_assert(sizeof(TYBusEntry) == 32, "an entry of 32 bytes: 4 of them a cache line");
 
-// Counts, over every matrix of the process, the changes of what the compact row copies
-// (TYBus::RefreshCompactRows) hold: the values, the Jacobian links and the structure. Code
-// that writes a value or a Jacobian link of an entry of a matrix that may have a copy notes
-// it here; a copy made at another count is made again before a walk reads it.
+// Counts, over every matrix of the process, the changes of its entries: the values, the
+// Jacobian links and the structure. Code that writes a value or a Jacobian link of an entry
+// notes it here; what was worked out from the entries at another count (the branches' solved
+// flows) is worked out again.
 inline std::atomic<std::uint64_t> tYBusEntryChanges{0};
 inline void NoteYBusEntriesChanged() { tYBusEntryChanges.fetch_add(1, std::memory_order_relaxed); }
 
@@ -80,11 +80,7 @@ class TYBus {
   int IndexOf(const TBus* bus) const;
 
   // The entry of a link (a slot of this matrix); null for 0.
-  TYBusEntry* Entry(std::uint32_t link) const {
-    if (link == 0) return nullptr;
-    const std::size_t k = link - 1;
-    return std::launder(reinterpret_cast<TYBusEntry*>(chunks_[k / kChunk][k % kChunk].Bytes));
-  }
+  TYBusEntry* Entry(std::uint32_t link) const { return link == 0 ? nullptr : At(link); }
   // The entry after E in its row; null at the row's end.
   TYBusEntry* Next(const TYBusEntry& e) const { return Entry(e.NextLink); }
   // The entry at E's transposed position; null on the diagonal.
@@ -143,7 +139,7 @@ class TYBus {
   TYBusEntry* DiagonalOf(const TBus* bus) const { return Diagonal(IndexOf(bus)); }
   // Add G and B (AddToDiagonalG and AddToDiagonalB one part only, the other left as it is) to
   // the diagonal entry of a bus and note the change; nothing when the bus has no diagonal here.
-  // Every writer of a diagonal value goes through them, so that no compact copy is left stale.
+  // Every writer of a diagonal value goes through them, so that every change is noted.
   void AddToDiagonal(const TBus* bus, double g, double b);
   void AddToDiagonalG(const TBus* bus, double g);
   void AddToDiagonalB(const TBus* bus, double b);
@@ -193,67 +189,23 @@ class TYBus {
       link = e.NextLink;
     }
   }
-  // A compact copy of every row in column order, for the walks of a solution over all rows: one
-  // array read as a stream instead of the entries, which lie further apart: each entry's
-  // column, Jacobian block and values. RefreshCompactRows makes it again when an entry change
-  // was noted since it was made; the rows are valid until the next change.
-  struct TCompactEntry {
-    std::int32_t Column;
-    std::int32_t JacobianBlock;
-    double G;
-    double B;
-  };
-  void RefreshCompactRows();
-  // Whether the compact copy holds the entries as they are: made since the last noted change.
-  bool CompactRowsCurrent() const { return compactMadeAt_ == tYBusEntryChanges.load(std::memory_order_relaxed); }
-  const TCompactEntry* CompactRowBegin(int row) const {
-    return compact_.data() + compactStart_[static_cast<std::size_t>(row)];
-  }
-  const TCompactEntry* CompactRowEnd(int row) const {
-    return compact_.data() + compactStart_[static_cast<std::size_t>(row) + 1];
-  }
-  // The copy of the row's diagonal (what Diagonal answers) in the compact copy; null when the
-  // row has none. The fills read it there: the entry itself is a cache miss per row.
-  const TCompactEntry* CompactDiagonal(int row) const {
-    const std::int32_t k = compactDiagonal_[static_cast<std::size_t>(row)];
-    return k >= 0 ? compact_.data() + k : nullptr;
-  }
-  // The entries of a row in column order as one array [first, end): the compact copy's when
-  // Compact (made current by the caller), else the entries' values copied into Scratch. For
-  // walks whose work on an entry is a few operations, which then run in a plain loop.
-  const TCompactEntry* RowValues(int row, bool compact, std::vector<TCompactEntry>& scratch,
-                                 const TCompactEntry*& end) const {
-    if (compact) {
-      end = CompactRowEnd(row);
-      return CompactRowBegin(row);
+  // The entries of a row in column order as one array [first, end): the entries themselves
+  // where the row's lie one after the other (a row laid out at once, not changed since: every
+  // row of a matrix just built but one at the end of each storage chunk), else copies of them
+  // in Scratch. For walks whose work on an entry is a few operations, which then run in a
+  // plain loop over the matrix's storage.
+  const TYBusEntry* RowValues(int row, std::vector<TYBusEntry>& scratch, const TYBusEntry*& end) const {
+    if (const int length = ContiguousRowLength(row)) {
+      const TYBusEntry* first = At(rows_[static_cast<std::size_t>(row)]);
+      end = first + length;
+      return first;
     }
-    scratch.clear();
-    ForEachInRow(row, [&scratch](const TYBusEntry& e) { scratch.push_back({e.Column, e.JacobianBlock, e.G, e.B}); });
-    end = scratch.data() + scratch.size();
-    return scratch.data();
+    return CopyRow(row, scratch, end);
   }
-  // Calls F(column, G, B, Jacobian block) on every entry of a row in column order: from the
-  // compact copy when Compact (made current by the caller), else from the entries.
+  // Calls F(column, G, B, Jacobian block) on every entry of a row in column order.
   template <class F>
-  void ForEachRowValue(int row, bool compact, F f) const {
-    if (!compact) {
-      ForEachInRow(row, [&f](const TYBusEntry& e) { f(e.Column, e.G, e.B, e.JacobianBlock); });
-      return;
-    }
-    for (const TCompactEntry *c = CompactRowBegin(row), *end = CompactRowEnd(row); c != end; ++c)
-      f(c->Column, c->G, c->B, c->JacobianBlock);
-  }
-  // The diagonal of a row (its column, Jacobian block and values): from the compact copy when
-  // Compact (made current by the caller), else from its entry; false when the row has none.
-  bool DiagonalValues(int row, bool compact, TCompactEntry& out) const {
-    if (compact) {
-      const TCompactEntry* c = CompactDiagonal(row);
-      if (c) out = *c;
-      return c != nullptr;
-    }
-    const TYBusEntry* e = Diagonal(row);
-    if (e) out = {e->Column, e->JacobianBlock, e->G, e->B};
-    return e != nullptr;
+  void ForEachRowValue(int row, F f) const {
+    ForEachInRow(row, [&f](const TYBusEntry& e) { f(e.Column, e.G, e.B, e.JacobianBlock); });
   }
   // Walks the row for the column; null when there is no such entry.
   TYBusEntry* FindEntry(int row, int column) const;
@@ -266,8 +218,6 @@ class TYBus {
   // linked); null for a bad index or a diagonal position.
   TYBusEntry* FindOrInsertPair(int row, int column);
   std::int64_t EntryCount() const { return static_cast<std::int64_t>(used_); }
-  // The number of slots of the entries' storage, the links 1..SlotCount (0 is no entry).
-  std::uint32_t SlotCount() const { return static_cast<std::uint32_t>(used_); }
 
   // Set when a change of the network needs the solution to refactor the matrix.
   bool GetNetworkChanged() const { return networkChanged_; }
@@ -331,6 +281,13 @@ class TYBus {
   void ForEachEntry(F f) {
     for (std::size_t k = 0; k < used_; ++k) f(Slot(k));
   }
+  // The entry of a link other than 0.
+  TYBusEntry* At(std::uint32_t link) const {
+    const std::size_t k = link - 1;
+    return std::launder(reinterpret_cast<TYBusEntry*>(chunks_[k / kChunk][k % kChunk].Bytes));
+  }
+  // RowValues of a row walked by its links: copies of its entries in Scratch.
+  const TYBusEntry* CopyRow(int row, std::vector<TYBusEntry>& scratch, const TYBusEntry*& end) const;
   // InsertEntry with the entry's link (and the link before it, 0 at the head).
   int InsertLink(int row, int column, std::uint32_t& link, std::uint32_t& previous);
   static TMatEle MatrixElement(TSparMat* matrix, const std::vector<std::int32_t>& handles, std::uint32_t link) {
@@ -356,10 +313,6 @@ class TYBus {
   std::vector<std::uint32_t> diagonals_;  // links; index 0 unused
   std::vector<std::uint32_t> rows_;       // the heads' links; index 0 unused
   std::vector<std::int32_t> rowLengths_;  // ContiguousRowLength; index 0 unused
-  std::vector<TCompactEntry> compact_;
-  std::vector<std::int32_t> compactStart_;  // rows 1..Size, then the end
-  std::vector<std::int32_t> compactDiagonal_;  // CompactDiagonal's place in compact_, -1 for none
-  std::uint64_t compactMadeAt_ = ~std::uint64_t{0};  // the change count when made
   // Stable storage of every entry, in chunks that never move; an entry is made in its slot
   // when the slot is taken (a chunk is not written as a whole first).
   static constexpr std::size_t kChunk = 2048;

@@ -172,12 +172,12 @@ class TRegulationPrefetch {
 };
 
 // The network current injected at a bus: I = sum over the row of Y * V.
-void RowCurrent(const TBusStates& v, const TYBus& y, bool compact, int i, Sum& ir, Sum& ii) {
-  thread_local std::vector<TYBus::TCompactEntry> scratch;
+void RowCurrent(const TBusStates& v, const TYBus& y, int i, Sum& ir, Sum& ii) {
+  thread_local std::vector<TYBusEntry> scratch;
   Sum r = 0;
   Sum m = 0;
-  const TYBus::TCompactEntry* end = nullptr;
-  for (const TYBus::TCompactEntry* entry = y.RowValues(i, compact, scratch, end); entry != end; ++entry) {
+  const TYBusEntry* end = nullptr;
+  for (const TYBusEntry* entry = y.RowValues(i, scratch, end); entry != end; ++entry) {
     const TBusStates::TParts& parts = v.EF[U(entry->Column)];
     const Sum g = entry->G;
     const Sum b = entry->B;
@@ -433,7 +433,6 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
   AddDCTerminalMismatches(ps, first, last);
   const TSolveKernel* kernel = ActiveSolveKernel(ps);
   const TBusStates& states = GatherBusStates(ps, kernel, false);
-  const bool compact = UseCompactRows(ps, kernel);
   TMismatchHandOn& handed = tMismatchHandOn;
   handed.Case = nullptr;
   const bool handOn = kernel && first == 1 && last == ps.BusCount() && !includeAll;
@@ -457,7 +456,7 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
     if (!(type < KyBusTypeSlack || type == 5 || includeAll)) continue;
     Sum ir = 0;
     Sum ii = 0;
-    RowCurrent(states, *y, compact, i, ir, ii);
+    RowCurrent(states, *y, i, ir, ii);
     const Sum e = states.EF[U(i)].E;
     const Sum f = states.EF[U(i)].F;
     Sum p = data.Mismatches[U(i)][0];
@@ -587,7 +586,6 @@ void BuildJacobian(TPowerSystem& ps, bool afterMismatches) {
   if (handed)
     for (TBus* bus : ps.Buses()) bus->StorePreviousVoltage();
   const TBusStates& states = handed ? tBusStates : GatherBusStates(ps, kernel, true);
-  const bool compact = UseCompactRows(ps, kernel);
   jac.ZeroValues();
   auto block = [&jac](std::int32_t k) -> TJacobianBlock* { return k >= 0 ? &jac.Block(k) : nullptr; };
   TFillEquations& filled = tFillEquations;
@@ -598,10 +596,8 @@ void BuildJacobian(TPowerSystem& ps, bool afterMismatches) {
 
   for (int i = 1; i <= n; ++i) {
     if (!states.Connected[U(i)] || states.Type[U(i)] == KyBusTypeSlack) filled.Types[U(i)] = KyEquationTypeOutside;
-    // The row's diagonal, from the compact copy where it is current (the same values as its
-    // entry).
-    TYBus::TCompactEntry diagonal{};
-    TJacobianBlock* d = y->DiagonalValues(i, compact, diagonal) ? block(diagonal.JacobianBlock) : nullptr;
+    const TYBusEntry* diagonal = y->Diagonal(i);
+    TJacobianBlock* d = diagonal ? block(diagonal->JacobianBlock) : nullptr;
     if (!d) continue;
     if (states.Type[U(i)] >= KyBusTypeSlack || !states.Connected[U(i)]) {
       d->A = -1;
@@ -610,8 +606,8 @@ void BuildJacobian(TPowerSystem& ps, bool afterMismatches) {
     }
     const Sum e = states.EF[U(i)].E;
     const Sum f = states.EF[U(i)].F;
-    const Sum gii = diagonal.G;
-    const Sum bii = diagonal.B;
+    const Sum gii = diagonal->G;
+    const Sum bii = diagonal->B;
     // (A plain bus has the rows of a load bus.)
     const bool plain = states.Plain[U(i)] != 0;
     // (A type handed on by the mismatch walk needs nothing more of the bus.)
@@ -655,7 +651,7 @@ void BuildJacobian(TPowerSystem& ps, bool afterMismatches) {
     }
     Sum rr = 0;
     Sum ri = 0;
-    y->ForEachRowValue(i, compact, [&](std::int32_t column, double gk, double bk, std::int32_t jacobianBlock) {
+    y->ForEachRowValue(i, [&](std::int32_t column, double gk, double bk, std::int32_t jacobianBlock) {
       if (column == i) return;
       const auto k = U(column);
       const Sum g = gk;
@@ -757,18 +753,17 @@ void BuildPolarJacobian(TPowerSystem& ps, bool allAsLoadBuses, bool afterMismatc
   // again with the angles: the same states, nothing having moved since.)
   const TMismatchHandOn* handed = afterMismatches && !allAsLoadBuses ? TakeMismatchHandOn(ps, kernel) : nullptr;
   const TBusStates& states = GatherBusStates(ps, kernel, true, &angles);
-  const bool compact = UseCompactRows(ps, kernel);
   jac.ZeroValues();
   auto block = [&jac](std::int32_t k) -> TJacobianBlock* { return k >= 0 ? &jac.Block(k) : nullptr; };
 
-  // The rows' entries, from the Y-bus's own compact copy inside a solution.
-  thread_local std::vector<TYBus::TCompactEntry> scratch;
+  // The rows' entries, where they lie in the Y-bus's storage.
+  thread_local std::vector<TYBusEntry> scratch;
   // One pass over each row: the polar terms of its entries, then their derivatives. (The bus
   // states gathered above answer for the bus; its object is read only where a bus that is not
   // plain needs more.)
   for (int j = 1; j <= n; ++j) {
-    TYBus::TCompactEntry diagonal{};
-    TJacobianBlock* d = y->DiagonalValues(j, compact, diagonal) ? block(diagonal.JacobianBlock) : nullptr;
+    const TYBusEntry* diagonal = y->Diagonal(j);
+    TJacobianBlock* d = diagonal ? block(diagonal->JacobianBlock) : nullptr;
     if (!d) continue;
     if (!((states.Type[U(j)] < KyBusTypeSlack && states.Connected[U(j)]) || allAsLoadBuses)) {
       d->A = 1;
@@ -791,10 +786,10 @@ void BuildPolarJacobian(TPowerSystem& ps, bool allAsLoadBuses, bool afterMismatc
       ps.GetBus(j)->SumLoadVoltageDerivatives(4, 2, load);
     Sum da = 0;
     Sum db = 0;
-    Sum dc = load[0] + 2 * vj * diagonal.G;
+    Sum dc = load[0] + 2 * vj * diagonal->G;
     Sum dd = 0;
     if (qRow) {
-      dd = load[1] - 2 * vj * diagonal.B;
+      dd = load[1] - 2 * vj * diagonal->B;
       double slope = 0;
       if (bus && bus->GetLDCVoltSensitivityChecked(slope)) dd -= slope;
     } else if (equation == T::pfetV) {
@@ -807,8 +802,8 @@ void BuildPolarJacobian(TPowerSystem& ps, bool allAsLoadBuses, bool afterMismatc
       }
     }
     const double tj = angles[U(j)];
-    const TYBus::TCompactEntry* end = nullptr;
-    for (const TYBus::TCompactEntry* entry = y->RowValues(j, compact, scratch, end); entry != end; ++entry) {
+    const TYBusEntry* end = nullptr;
+    for (const TYBusEntry* entry = y->RowValues(j, scratch, end); entry != end; ++entry) {
       const std::int32_t column = entry->Column;
       if (column == j) continue;
       const auto k = U(column);

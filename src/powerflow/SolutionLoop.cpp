@@ -529,7 +529,6 @@ long double CalculateOptimalMultiplier(TPowerSystem& ps) {
   const std::vector<TBusPQ>& dx = data.Mismatches;
   const std::vector<TBusPQ>& saved = data.SecondRhs;
   const TSolveKernel* kernel = ActiveSolveKernel(ps);
-  const bool compact = UseCompactRows(ps, kernel);
   // The types the Jacobian fill of this step gave the buses, and the buses whose voltages
   // they hold.
   const std::vector<std::int32_t>* controlledBuses = nullptr;
@@ -554,7 +553,7 @@ long double CalculateOptimalMultiplier(TPowerSystem& ps) {
     const Sum dfi = dx[U(i)][1];
     Sum s = 0;
     Sum t = 0;
-    y->ForEachRowValue(i, compact, [&](std::int32_t column, double gk, double bk, std::int32_t) {
+    y->ForEachRowValue(i, [&](std::int32_t column, double gk, double bk, std::int32_t) {
       const Sum dek = dx[U(column)][0];
       const Sum dfk = dx[U(column)][1];
       s += dek * gk - dfk * bk;
@@ -585,8 +584,8 @@ long double CalculateOptimalMultiplier(TPowerSystem& ps) {
       const Sum dfr = dx[U(r)][1];
       zq = -(der * der + dfr * dfr);
       if (!slave && !disable) {
-        TYBus::TCompactEntry diagonal{};
-        const double susceptance = y->DiagonalValues(r, compact, diagonal) ? std::fabs(diagonal.B) : 0.0;
+        const TYBusEntry* diagonal = y->Diagonal(r);
+        const double susceptance = diagonal ? std::fabs(diagonal->B) : 0.0;
         w = susceptance < 0.001 ? 1.0 : std::min(susceptance, 20.0);
       }
     }

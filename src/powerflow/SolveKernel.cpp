@@ -289,12 +289,6 @@ const TSolveKernel* ActiveSolveKernel(const TPowerSystem& ps) {
   return gActive && gActive->Fits(ps) ? gActive : nullptr;
 }
 
-bool UseCompactRows(TPowerSystem& ps, const TSolveKernel* kernel) {
-  if (!kernel) return false;
-  ps.GetYBus()->RefreshCompactRows();
-  return true;
-}
-
 TSolveKernelScope::TSolveKernelScope(const TPowerSystem& ps) : ps_(ps), previous_(gActive) {
   if (TSolveKernelLoadsHandOver* handed = gHandOver; handed && handed->Case() == &ps && handed->Standing()) {
     // The loads as the caller gathered them (nothing has changed them since); the buses'

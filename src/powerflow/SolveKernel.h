@@ -127,10 +127,6 @@ struct TSolveKernel {
 // (or when the case's bus table no longer fits it).
 const TSolveKernel* ActiveSolveKernel(const TPowerSystem& ps);
 
-// Inside a solution loop (with its kernel) the walks over every row read the Y-bus's compact
-// copy: true, the copy made current here; false (the entries to be read) without a kernel.
-bool UseCompactRows(TPowerSystem& ps, const TSolveKernel* kernel);
-
 // Gathers the case's kernel and makes it the thread's active one for its own life; the one
 // active before comes back afterwards.
 class TSolveKernelScope {

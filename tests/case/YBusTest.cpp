@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "case/OPFSystem.h"
@@ -265,32 +266,35 @@ TEST_F(YBusTest, RowsAreVisitedByPositionUntilAnInsertChangesThem) {
 }
 
 // Every way a solution changes the values of a built matrix in place notes the change, so that
-// the compact copy (its rows and its diagonals) is made again before a walk reads it; a copy
-// that claims to be current and differs from the entries is a broken invariant.
-TEST_F(YBusTest, TheCompactCopyFollowsEveryInPlaceChange) {
+// what was worked out from the entries before (the branches' solved flows) is worked out again;
+// the walks that read a row where it lies in the storage read what its links hold.
+TEST_F(YBusTest, EveryInPlaceChangeIsNoted) {
   TYBus* y = ps_.BuildYBus();
-  auto copyMatches = [y]() {
+  auto entries = [y]() {
+    std::vector<std::tuple<int, int, std::int32_t, double, double>> all;
+    for (int i = 1; i <= y->Size(); ++i)
+      y->ForEachInRow(i, [&](const TYBusEntry& e) { all.emplace_back(i, e.Column, e.JacobianBlock, e.G, e.B); });
+    return all;
+  };
+  auto rowValuesMatch = [y]() {
     std::vector<std::string> faults;
+    std::vector<TYBusEntry> scratch;
     for (int i = 1; i <= y->Size(); ++i) {
-      std::vector<TYBus::TCompactEntry> linked;
-      y->ForEachInRow(i, [&linked](const TYBusEntry& e) { linked.push_back({e.Column, e.JacobianBlock, e.G, e.B}); });
-      const std::vector<TYBus::TCompactEntry> copy(y->CompactRowBegin(i), y->CompactRowEnd(i));
-      bool same = copy.size() == linked.size();
-      for (std::size_t k = 0; same && k < copy.size(); ++k)
-        same = copy[k].Column == linked[k].Column && copy[k].JacobianBlock == linked[k].JacobianBlock &&
-               copy[k].G == linked[k].G && copy[k].B == linked[k].B;
-      // The fills read the row's diagonal from the copy as well.
-      const TYBus::TCompactEntry* d = y->CompactDiagonal(i);
-      const TYBusEntry* diagonal = y->Diagonal(i);
-      same = same && d && diagonal && d->Column == i && d->JacobianBlock == diagonal->JacobianBlock &&
-             d->G == diagonal->G && d->B == diagonal->B;
-      if (!same) faults.push_back("row " + std::to_string(i));
+      const TYBusEntry* end = nullptr;
+      const TYBusEntry* first = y->RowValues(i, scratch, end);
+      std::size_t k = 0;
+      bool same = true;
+      for (const TYBusEntry* e = y->Row(i); e; e = y->Next(*e), ++k)
+        same = same && first + k < end && first[k].Column == e->Column && first[k].JacobianBlock == e->JacobianBlock &&
+               first[k].G == e->G && first[k].B == e->B;
+      if (!same || first + k != end) faults.push_back("row " + std::to_string(i));
     }
     return faults;
   };
   const struct {
     const char* Name;
     std::function<void()> Change;
+    std::function<void()> Before = nullptr;  // a step taken before the matrix is looked at
   } changes[] = {
       {"tap", [&] { xf_->ChangeTapInYBus(y, 1.02); }},
       {"phase", [&] { xf_->ChangePhaseInYBus(y, 10); }},
@@ -304,23 +308,23 @@ TEST_F(YBusTest, TheCompactCopyFollowsEveryInPlaceChange) {
       {"Jacobian links", [&] { ps_.BuildJacobianStructure(); }},
       {"new entry", [&] { y->FindOrInsertPair(1, 5); }},
       // A restore refills the rows written since the last refill (here row 5, its shunt put
-      // back in the case alone) after the copy was made.
+      // back in the case alone).
       {"written rows refilled",
        [&] {
-         Bus(5)->SetShuntB(y, true, 0.4F);
-         y->RefreshCompactRows();
          Bus(5)->SetShuntB(y, false, 0.0F);
          y->RefillWrittenRows(ps_);
-       }},
+       },
+       [&] { Bus(5)->SetShuntB(y, true, 0.4F); }},
   };
   for (const auto& c : changes) {
-    y->RefreshCompactRows();
-    ASSERT_TRUE(copyMatches().empty()) << c.Name;
+    if (c.Before) c.Before();
+    const auto before = entries();
+    const std::uint64_t noted = tYBusEntryChanges.load();
     c.Change();
-    EXPECT_FALSE(copyMatches().empty()) << c.Name << ": nothing changed";
-    EXPECT_TRUE(y->CheckInvariants(nullptr).empty()) << c.Name << ": the change was not noted";
-    y->RefreshCompactRows();
-    EXPECT_TRUE(copyMatches().empty()) << c.Name;
+    EXPECT_NE(entries(), before) << c.Name << ": nothing changed";
+    EXPECT_NE(tYBusEntryChanges.load(), noted) << c.Name << ": the change was not noted";
+    EXPECT_TRUE(rowValuesMatch().empty()) << c.Name;
+    EXPECT_TRUE(y->CheckInvariants(nullptr).empty()) << c.Name;
   }
 }
 

@@ -1238,9 +1238,7 @@ TBus::TRequiredInjection TBus::GetRequiredInjection(const TYBus* yBus, bool dc) 
     a += bus->busF_ * g + bus->busE_ * bb;
     b += bus->busE_ * g - bus->busF_ * bb;
   };
-  // (Inside a solution the compact copy is current: the same entries in the same order.)
-  yBus->ForEachRowValue(index, yBus->CompactRowsCurrent(),
-                        [&](std::int32_t column, double g, double bb, std::int32_t) { add(case_->GetBus(column), g, bb); });
+  yBus->ForEachRowValue(index, [&](std::int32_t column, double g, double bb, std::int32_t) { add(case_->GetBus(column), g, bb); });
   r.P += busE_ * b + busF_ * a;
   r.Q += busF_ * b - busE_ * a;
   return r;
