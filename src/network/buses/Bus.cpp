@@ -246,14 +246,14 @@ TBus::TBus(TPowerSystem* ownerCase) : case_(ownerCase) { InitDefaults(); }
 void TBus::InitDefaults() {
   SetVoltageEntered(false);
   topologyBusType_ = 0;
-  priority_ = 0;
+  SetPriority(0);
   representative_ = this;
   ClearZBRMembers();
-  secondBusNum_ = 0;
+  SetSecondBusNum(0);
   substation_ = nullptr;
   busStatus_ = 1;
   NoteLoadGatherWrite();
-  dcLossMultiplier_ = 1.0F;
+  SetDCLossMultiplier(1.0F);
   mcFlags_ = 0;
   NoteLimitDataWrite();
   flags1_ = flags2_ = flags3_ = 0;
@@ -263,7 +263,7 @@ void TBus::InitDefaults() {
   flags4_ = 0;
   pvMonBusSensVP_ = false;
   ownerNum_ = 1;
-  geography_.reset();
+  FreeGeography();
 }
 
 TBus::TBus(TPowerSystem* ownerCase, const std::string& name, std::int32_t number,
@@ -455,7 +455,7 @@ bool TBus::WriteRecord(TKyStream& stream, int version, std::string* errorText) c
     w.Put(g);
     w.Put(b_);
   }
-  if (version >= KyBusVersionSecondBus) w.Put(secondBusNum_);
+  if (version >= KyBusVersionSecondBus) w.Put(GetSecondBusNum());
   if (!FlagBit(x, 2)) w.Put(busStatus_);
   if (version >= KyBusVersionLimitGroup && !FlagBit(x, 3))
     w.Put(static_cast<std::int8_t>(limitGroup_));
@@ -467,7 +467,7 @@ bool TBus::WriteRecord(TKyStream& stream, int version, std::string* errorText) c
     } else {
       w.Put(static_cast<std::uint8_t>(5));
     }
-    w.Put(dcLossMultiplier_);
+    w.Put(GetDCLossMultiplier());
     w.Put(topologyBusType_);
   }
   if (version >= KyBusVersionOwner && !FlagBit(x, 4)) w.Put(ownerNum_);
@@ -530,7 +530,7 @@ bool TBus::WriteRecord(TKyStream& stream, int version, std::string* errorText) c
   if (FlagBit(y, 5)) w.Put(GetLatitude());
   if (FlagBit(y, 6)) w.Put(GetLongitude());
   if (FlagBit(y, 7) && !w.PutText16(GetDatum())) return refuse("its datum is longer than 65535 bytes");
-  if (version >= KyBusVersionPriority) w.Put(priority_);
+  if (version >= KyBusVersionPriority) w.Put(GetPriority());
 
   if (!stream.WriteExact(w.Bytes().data(), w.Bytes().size())) {
     BusSetError(errorText, "The stream did not take the record of bus " + std::to_string(busNum_));
@@ -622,8 +622,9 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
   if (version >= KyBusVersionNoShuntByte && !r.Get(noShunt, "shunt")) return false;
   g_ = b_ = 0;
   if (noShunt == 0 && (!r.Get(g_, "shunt") || !r.Get(b_, "shunt"))) return false;
-  secondBusNum_ = 0;
-  if (version >= KyBusVersionSecondBus && !r.Get(secondBusNum_, "second bus number")) return false;
+  std::int32_t secondBus = 0;
+  if (version >= KyBusVersionSecondBus && !r.Get(secondBus, "second bus number")) return false;
+  SetSecondBusNum(secondBus);
   busStatus_ = 1;
   NoteLoadGatherWrite();
   if (!FlagBit(x, 2) && !r.Get(busStatus_, "status")) return false;
@@ -659,7 +660,7 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
     SetAnalysisValue(member, value);
     return true;
   };
-  dcLossMultiplier_ = 1.0F;
+  float dcLossMultiplier = 1.0F;
   topologyBusType_ = 0;
   if (version >= KyBusVersionMarker) {
     std::uint8_t marker = 0;
@@ -673,7 +674,7 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
     }
     if (m >= 4) {
       m -= 4;
-      if (!r.Get(dcLossMultiplier_, "DC loss multiplier")) return false;
+      if (!r.Get(dcLossMultiplier, "DC loss multiplier")) return false;
     }
     if (m >= 1) {
       m -= 1;
@@ -681,6 +682,7 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
     }
     if (!r.Skip(m, "marker bytes")) return false;
   }
+  SetDCLossMultiplier(dcLossMultiplier);
   TDeviceOwnerList::NoteOwnershipChanged();
   ownerNum_ = 1;
   if (version >= KyBusVersionOwner && !FlagBit(x, 4)) {
@@ -772,7 +774,7 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
       EditRare().GEMotors.push_back(std::move(motor));
     }
   }
-  geography_.reset();
+  FreeGeography();
   if (version >= KyBusVersionGeography) {
     double latitude = KyBusNoLatitude;
     double longitude = KyBusNoLongitude;
@@ -784,8 +786,9 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
     SetLongitude(longitude);
     SetDatum(datum);
   }
-  priority_ = 0;
-  if (version >= KyBusVersionPriority && !r.Get(priority_, "priority")) return false;
+  std::int32_t priority = 0;
+  if (version >= KyBusVersionPriority && !r.Get(priority, "priority")) return false;
+  SetPriority(priority);
   return true;
 }
 
@@ -853,7 +856,7 @@ void TBus::AssignData(const TKyObject& source) {
   const auto* s = dynamic_cast<const TBus*>(&source);
   if (!s || s == this) return;
   b_ = s->b_;
-  faultB_ = s->faultB_;
+  SetFaultB(s->GetFaultB());
   SetBusNum(s->busNum_);
   busType_ = s->busType_;
   if (busStatus_ != s->busStatus_) NoteLoadGatherWrite();
@@ -867,7 +870,8 @@ void TBus::AssignData(const TKyObject& source) {
   busName_ = s->busName_;
   SetExternal(s->IsExternal());
   longName_ = s->longName_ ? std::make_unique<std::string>(*s->longName_) : nullptr;
-  geography_ = s->geography_ ? std::make_unique<TBusGeography>(*s->geography_) : nullptr;
+  FreeGeography();
+  if (s->HoldsGeography()) EditGeography() = *s->rareValues_->Geography;
   ownerNum_ = s->ownerNum_;
   SetSkipLoadToShunt(s->GetSkipLoadToShunt());
   g_ = s->g_;
@@ -1217,7 +1221,7 @@ void TBus::SetShunt(int index, std::vector<std::array<double, 2>>* totals, float
 double TBus::GetShuntPower(int which, bool nominal) const {
   // At the bus voltage the shunt carries an applied fault as well, so that the bus's powers
   // balance with the network solution's.
-  const double b = nominal ? static_cast<double>(b_) : b_ + faultB_;
+  const double b = nominal ? static_cast<double>(b_) : b_ + GetFaultB();
   double value = 0;
   switch (which) {
     case 0: value = std::sqrt(static_cast<double>(g_) * g_ + b * b); break;
@@ -1289,8 +1293,8 @@ void TBus::SetFlagBit(std::uint8_t& flags, int bit, bool on) {
 
 bool TBus::IsBetterPrimary(const TBus* current) const {
   if (!current) return true;
-  const auto pc = static_cast<std::uint32_t>(priority_);
-  const auto pk = static_cast<std::uint32_t>(current->priority_);
+  const auto pc = static_cast<std::uint32_t>(GetPriority());
+  const auto pk = static_cast<std::uint32_t>(current->GetPriority());
   if (pc != pk) return pc > pk;
   if (nodeRank_ != current->nodeRank_) return nodeRank_ > current->nodeRank_;
   return busNum_ <= current->busNum_;

@@ -334,6 +334,33 @@ struct TBusRareMembers {
   std::unique_ptr<TContingencyObjectViolList> Violations;
 };
 
+// What few buses hold: the symbol of a diagram that shows the bus, its hub, the superbus and
+// subnet of the breaker model, the bus whose switched shunt regulates it, the fault shunt, the
+// second bus number, the priority, the linear mark, a DC loss multiplier of its own and its
+// geographic position. A bus makes the record on the first write of a value other than its
+// default and drops it once every value is back at its default (the position, once made, is
+// kept until the bus's values are reset or read again).
+struct TBusRareValues {
+  std::unique_ptr<TBusGeography> Geography;
+  TKyObject* DiagramSymbol = nullptr;
+  TBusHub* Hub = nullptr;
+  TSuperbus* SuperBus = nullptr;
+  TSubnet* Subnet = nullptr;
+  TBus* ShuntRegulator = nullptr;
+  double FaultB = 0;
+  std::int32_t SecondBusNum = 0;
+  std::int32_t Priority = 0;
+  float LinearMark = 0;
+  float DCLossMultiplier = 1.0F;
+
+  // A stored -0 is not the default 0: it reads back as -0.
+  bool IsDefault() const {
+    return !Geography && !DiagramSymbol && !Hub && !SuperBus && !Subnet && !ShuntRegulator && FaultB == 0 &&
+           !std::signbit(FaultB) && SecondBusNum == 0 && Priority == 0 && LinearMark == 0 &&
+           !std::signbit(LinearMark) && DCLossMultiplier == 1.0F;
+  }
+};
+
 class TBus : public TPSElement {
  public:
   // A new bus of the case (not yet in its table: the case's InsertBus puts it there).
@@ -441,8 +468,8 @@ class TBus : public TPSElement {
   TSubstation* GetSubstation() const { return substation_; }
   void SetSubstation(TSubstation* substation) { substation_ = substation; }
   // The bus hub the bus belongs to (at most one; the hub sets it).
-  TBusHub* GetHub() const { return hub_; }
-  void SetHub(TBusHub* hub) { hub_ = hub; }
+  TBusHub* GetHub() const { return RareValues().Hub; }
+  void SetHub(TBusHub* hub) { SetRareValue(&TBusRareValues::Hub, hub); }
   std::int16_t GetOwnerNum() const { return ownerNum_; }
   // Stores the number; 0 sounds the system beep.
   void SetOwnerNumber(std::int16_t number);
@@ -463,8 +490,8 @@ class TBus : public TPSElement {
   // Stores the limit group and gives it to every AC branch of the connection list; refused
   // like SetLimitGroup.
   bool SetLimitGroupWithBranches(std::int16_t group);
-  std::int32_t GetSecondBusNum() const { return secondBusNum_; }
-  void SetSecondBusNum(std::int32_t number) { secondBusNum_ = number; }
+  std::int32_t GetSecondBusNum() const { return RareValues().SecondBusNum; }
+  void SetSecondBusNum(std::int32_t number) { SetRareValue(&TBusRareValues::SecondBusNum, number); }
   // True when the object is the bus's area, zone, substation or owner, or its area's super
   // area.
   bool IsRelatedGroup(const TKyObject* object) const;
@@ -580,9 +607,9 @@ class TBus : public TPSElement {
   // The susceptance of a bolted fault applied at the bus (negative while a fault is on, 0
   // else). It is no part of the fixed shunt or of the case file; the network solution takes
   // it in through GetTotalShuntB, and taking the fault off again restores the total exactly.
-  double GetFaultB() const { return faultB_; }
-  void AddFaultB(double b) { faultB_ += b; }
-  void SetFaultB(double b) { faultB_ = b; }
+  double GetFaultB() const { return RareValues().FaultB; }
+  void AddFaultB(double b) { SetFaultB(GetFaultB() + b); }
+  void SetFaultB(double b) { SetRareValue(&TBusRareValues::FaultB, b); }
   // Stores B and G; with AdjustTotals the entry Index of the totals (B, G pairs) moves by
   // the differences.
   void SetShunt(int index, std::vector<std::array<double, 2>>* totals, float b, float g,
@@ -622,14 +649,14 @@ class TBus : public TPSElement {
 
   // A mark the linear analyses set on the buses whose injections they keep fixed (not 0:
   // injection changes leave the bus's devices alone).
-  float GetLinearMark() const { return linearMark_; }
-  void SetLinearMark(float value) { linearMark_ = value; }
+  float GetLinearMark() const { return RareValues().LinearMark; }
+  void SetLinearMark(float value) { SetRareValue(&TBusRareValues::LinearMark, value); }
 
-  float GetDCLossMultiplier() const { return dcLossMultiplier_; }
-  void SetDCLossMultiplier(float value) { dcLossMultiplier_ = value; }
+  float GetDCLossMultiplier() const { return RareValues().DCLossMultiplier; }
+  void SetDCLossMultiplier(float value) { SetRareValue(&TBusRareValues::DCLossMultiplier, value); }
   std::uint8_t GetTopologyBusType() const { return topologyBusType_; }
   void SetTopologyBusType(std::uint8_t type) { topologyBusType_ = type; }
-  std::int32_t GetPriority() const { return priority_; }
+  std::int32_t GetPriority() const { return RareValues().Priority; }
 
   // ---- GE EPC data (network/ge/GERecords.h) ----
   // The bus's GE record; null while the bus has none.
@@ -649,7 +676,7 @@ class TBus : public TPSElement {
   // The motor whose ID, trimmed and upper-cased, equals ID's; null when none.
   TGEMotor* FindGEMotor(std::string_view id) const;
   void FreeGEMotors();
-  void SetPriority(std::int32_t priority) { priority_ = priority; }
+  void SetPriority(std::int32_t priority) { SetRareValue(&TBusRareValues::Priority, priority); }
   double GetLatitude() const { return Geography().Latitude; }
   double GetLongitude() const { return Geography().Longitude; }
   void SetLatitude(double value) { SetGeographyValue(&TBusGeography::Latitude, value); }
@@ -801,12 +828,12 @@ class TBus : public TPSElement {
   void SetIsland(TIsland* island) { island_ = island; }
   // The bus's superbus and subnet in the case's lists (a group the lists keep as a record
   // of the bus alone is made first); the links alone, without making one.
-  TSuperbus* GetSuperBus() const { return case_ ? SuperbusOfCase() : superBus_; }
-  void SetSuperBus(TSuperbus* group) { superBus_ = group; }
-  TSubnet* GetSubnet() const { return case_ ? SubnetOfCase() : subnet_; }
-  void SetSubnet(TSubnet* group) { subnet_ = group; }
-  TSuperbus* LinkedSuperbus() const { return superBus_; }
-  TSubnet* LinkedSubnet() const { return subnet_; }
+  TSuperbus* GetSuperBus() const { return case_ ? SuperbusOfCase() : LinkedSuperbus(); }
+  void SetSuperBus(TSuperbus* group) { SetRareValue(&TBusRareValues::SuperBus, group); }
+  TSubnet* GetSubnet() const { return case_ ? SubnetOfCase() : LinkedSubnet(); }
+  void SetSubnet(TSubnet* group) { SetRareValue(&TBusRareValues::Subnet, group); }
+  TSuperbus* LinkedSuperbus() const { return RareValues().SuperBus; }
+  TSubnet* LinkedSubnet() const { return RareValues().Subnet; }
   // The bus that stands for this one while buses are consolidated (itself by default).
   TBus* GetRepresentativeBus() const { return representative_; }
   void SetRepresentativeBus(TBus* bus) { representative_ = bus ? bus : this; }
@@ -845,8 +872,8 @@ class TBus : public TPSElement {
   // Priority (unsigned), then a higher NodeRank, then a number not above Current's.
   bool IsBetterPrimary(const TBus* current) const;
   // The bus whose switched shunt regulates this bus remotely (null when none).
-  TBus* GetShuntRegulator() const { return shuntRegulator_; }
-  void SetShuntRegulator(TBus* bus) { shuntRegulator_ = bus; }
+  TBus* GetShuntRegulator() const { return RareValues().ShuntRegulator; }
+  void SetShuntRegulator(TBus* bus) { SetRareValue(&TBusRareValues::ShuntRegulator, bus); }
   // The rectangular voltage when the Jacobian was last filled.
   float GetPreviousE() const { return previousE_; }
   float GetPreviousF() const { return previousF_; }
@@ -912,7 +939,7 @@ class TBus : public TPSElement {
   void ReleaseRegulatingDevices();
   // The load throw-over bus (field BusNum:1), found by number in the case.
   TBus* GetThrowOverBus() const;
-  void SetThrowOverBus(const TBus* bus) { secondBusNum_ = bus ? bus->busNum_ : 0; }
+  void SetThrowOverBus(const TBus* bus) { SetSecondBusNum(bus ? bus->busNum_ : 0); }
   // When the throw-over bus is energized, the bus's loads move to it (each remembering
   // where it came from, TBusLoad::ReturnFromThrowOver) and true is answered; false, nothing
   // moved, without one or when it is dead.
@@ -1369,8 +1396,8 @@ class TBus : public TPSElement {
 
   // The diagram symbol that stands for the bus while a diagram is linked (its bus symbol,
   // or the symbol of its substation); not owned, null when none.
-  TKyObject* GetDiagramSymbol() const { return diagramSymbol_; }
-  void SetDiagramSymbol(TKyObject* symbol) { diagramSymbol_ = symbol; }
+  TKyObject* GetDiagramSymbol() const { return RareValues().DiagramSymbol; }
+  void SetDiagramSymbol(TKyObject* symbol) { SetRareValue(&TBusRareValues::DiagramSymbol, symbol); }
 
   // Store the fixed shunt B (G), per unit. With Adjust and a built Y-bus that holds the
   // bus (null when the case has none), the bus's diagonal moves by new - old: B in its
@@ -1560,10 +1587,9 @@ class TBus : public TPSElement {
   // had one reads every such value at its default.
   bool HoldsAnalysisValues() const { return analysis_ != nullptr; }
   bool HoldsRareMembers() const { return rare_ != nullptr; }
-  bool HoldsGeography() const { return geography_ != nullptr; }
+  bool HoldsGeography() const { return rareValues_ && rareValues_->Geography; }
 
  private:
-  TKyObject* diagramSymbol_ = nullptr;
   // Field entries with rules of their own (BusFields.cpp).
   bool PutFieldEntry(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
                      int location);
@@ -1600,14 +1626,21 @@ class TBus : public TPSElement {
     return none;
   }
   const TBusAnalysisValues& Analysis() const { return analysis_ ? *analysis_ : NoAnalysisValues(); }
-  const TBusGeography& Geography() const { return geography_ ? *geography_ : NoGeography(); }
+  const TBusGeography& Geography() const { return HoldsGeography() ? *rareValues_->Geography : NoGeography(); }
   TBusAnalysisValues& EditAnalysis() {
     if (!analysis_) analysis_ = std::make_unique<TBusAnalysisValues>();
     return *analysis_;
   }
   TBusGeography& EditGeography() {
-    if (!geography_) geography_ = std::make_unique<TBusGeography>();
-    return *geography_;
+    if (!rareValues_) rareValues_ = std::make_unique<TBusRareValues>();
+    if (!rareValues_->Geography) rareValues_->Geography = std::make_unique<TBusGeography>();
+    return *rareValues_->Geography;
+  }
+  // The bus's values are reset or read again: it holds no position.
+  void FreeGeography() {
+    if (!rareValues_) return;
+    rareValues_->Geography.reset();
+    if (rareValues_->IsDefault()) rareValues_.reset();
   }
   // Equal, and for numbers of the same sign (a stored -0 reads back as -0).
   template <class V>
@@ -1626,7 +1659,7 @@ class TBus : public TPSElement {
   }
   template <class V>
   void SetGeographyValue(V TBusGeography::*member, const V& value) {
-    if (!geography_ && SameValue(value, NoGeography().*member)) return;
+    if (!HoldsGeography() && SameValue(value, NoGeography().*member)) return;
     EditGeography().*member = value;
   }
 
@@ -1640,9 +1673,24 @@ class TBus : public TPSElement {
     return *rare_;
   }
 
+  static const TBusRareValues& NoRareValues() {
+    static const TBusRareValues none;
+    return none;
+  }
+  const TBusRareValues& RareValues() const { return rareValues_ ? *rareValues_ : NoRareValues(); }
+  template <class V>
+  void SetRareValue(V TBusRareValues::*member, const std::type_identity_t<V>& value) {
+    if (!rareValues_) {
+      if (SameValue(value, NoRareValues().*member)) return;
+      rareValues_ = std::make_unique<TBusRareValues>();
+    }
+    (*rareValues_).*member = value;
+    if (rareValues_->IsDefault()) rareValues_.reset();
+  }
+
   std::unique_ptr<TBusAnalysisValues> analysis_;
-  std::unique_ptr<TBusGeography> geography_;
   std::unique_ptr<TBusRareMembers> rare_;
+  std::unique_ptr<TBusRareValues> rareValues_;
 
  protected:
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
@@ -1687,11 +1735,10 @@ class TBus : public TPSElement {
   float busNomVolt_ = 0;
   std::int32_t areaNum_ = 0;
   std::int32_t zoneNum_ = 0;
-  std::int32_t secondBusNum_ = 0;
+  float freqDeviation_ = 0;
   TArea* area_ = nullptr;
   TZone* zone_ = nullptr;
   TSubstation* substation_ = nullptr;
-  TBusHub* hub_ = nullptr;
   TOwnerObject* owner_ = nullptr;
 
   TSuperbus* SuperbusOfCase() const;
@@ -1708,18 +1755,15 @@ class TBus : public TPSElement {
   // Whether the angle is still to be worked out from the rectangular parts (angleRad_ is
   // then out of date); every writer of angleRad_ clears it.
   bool anglePending_ = false;
-  std::int32_t priority_ = 0;
+  std::int32_t islandLabel_ = 0;
   double voltPU_ = 1.0;
   double angleRad_ = 0.0;
   double busE_ = 1.0;
   double busF_ = 0.0;
   float g_ = 0;
   float b_ = 0;
-  double faultB_ = 0;
-  float freqDeviation_ = 0;
 
   // Other stored values.
-  float dcLossMultiplier_ = 1.0F;
   // The validity bits of the marginal costs (the values are in the analysis record).
   mutable std::uint8_t mcFlags_ = 0;
   std::uint8_t topologyBusType_ = 0;
@@ -1736,11 +1780,7 @@ class TBus : public TPSElement {
 
   // Case, topology and regulation.
   TPowerSystem* case_ = nullptr;
-  float linearMark_ = 0;
-  std::int32_t islandLabel_ = 0;
   TIsland* island_ = nullptr;
-  TSuperbus* superBus_ = nullptr;
-  TSubnet* subnet_ = nullptr;
   TBus* representative_ = this;
   TBus* zbrHead_ = nullptr;
   TBus* regHead_ = nullptr;
@@ -1760,7 +1800,6 @@ class TBus : public TPSElement {
   }
   std::int32_t remoteRegJacobianBlock_ = -1;
   std::uint32_t nodeRank_ = 0;
-  TBus* shuntRegulator_ = nullptr;
   float previousE_ = 0;
   float previousF_ = 0;
   std::int8_t signFlipCount_ = 0;

@@ -690,7 +690,7 @@ void TBus::AddToSwitchedShuntTotal(double dMvar, double dMW) {
   SetSwitchedShuntTotal(totals[0] + dMvar, totals[1] + dMW);
 }
 
-double TBus::GetTotalShuntB() const { return b_ + faultB_ + GetSwitchedShuntNominalSums(false)[0]; }
+double TBus::GetTotalShuntB() const { return b_ + GetFaultB() + GetSwitchedShuntNominalSums(false)[0]; }
 
 double TBus::GetTotalShuntG() const { return g_ + GetSwitchedShuntNominalSums(false)[1]; }
 

@@ -572,11 +572,11 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
     case BusNum:
       if (loc == 0) return integer(busNum_, 5);
       if (loc == 1) {
-        if (secondBusNum_ == 0) {
+        if (GetSecondBusNum() == 0) {
           a = A::NumberWithText(0, true, std::string());
           return true;
         }
-        return integer(secondBusNum_);
+        return integer(GetSecondBusNum());
       }
       return emptyNumber();
     case BusName:
@@ -585,7 +585,7 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
     case BusNameNomVolt:
       if (loc == 0) return text(GetNameNomVoltText());
       if (loc == 1) {
-        const TBus* second = secondBusNum_ != 0 && case_ ? case_->GetBusByNumber(secondBusNum_) : nullptr;
+        const TBus* second = GetSecondBusNum() != 0 && case_ ? case_->GetBusByNumber(GetSecondBusNum()) : nullptr;
         if (!second) return text({});
         // Under the label key identifier the second bus is named by its label when it has one.
         if (KeyIdentifierChoice.load() == KyKeyIdentifierLabel && case_->LabelManager()) {
@@ -658,10 +658,10 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
     case Datum:
       return text(GetDatum());
     case HubNum:
-      if (!hub_) return emptyNumber();
-      return integer(hub_->GetNumber());
+      if (!GetHub()) return emptyNumber();
+      return integer(GetHub()->GetNumber());
     case Priority:
-      return integer(priority_);
+      return integer(GetPriority());
     case TopologyBusType:
       return text(kTopologyTypes[topologyBusType_ <= 3 ? topologyBusType_ : 0]);
     case BusEquiv:
@@ -671,7 +671,7 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
     case TimeDomainSelected:
       return text(KyBooleanToYesNo(timeDomainSelected_));
     case DCLossMultiplier:
-      return number(dcLossMultiplier_);
+      return number(GetDCLossMultiplier());
     case BusStatus:
       return text(IsConnected() ? "Connected" : "Disconnected");
     case BusSlack:
@@ -1495,7 +1495,7 @@ bool TBus::PutFieldEntry(std::uint16_t fieldType, const std::string& value,
         return true;
       }
       if (location == 1) {
-        secondBusNum_ = trimmed.empty() ? 0 : ShortStrToIntDef(trimmed, secondBusNum_);
+        SetSecondBusNum(trimmed.empty() ? 0 : ShortStrToIntDef(trimmed, GetSecondBusNum()));
         modified();
         return true;
       }
@@ -1516,7 +1516,7 @@ bool TBus::PutFieldEntry(std::uint16_t fieldType, const std::string& value,
       if (!other)
         other = dynamic_cast<TBus*>(case_->FindObjectByLabel(trimmed, &TBus::StaticClass()));
       if (!other) return true;
-      secondBusNum_ = other->GetBusNum();
+      SetSecondBusNum(other->GetBusNum());
       modified();
       return true;
     }
@@ -1582,7 +1582,7 @@ bool TBus::PutFieldEntry(std::uint16_t fieldType, const std::string& value,
       modified();
       return true;
     case Priority:
-      priority_ = ShortStrToIntDef(trimmed, priority_);
+      SetPriority(ShortStrToIntDef(trimmed, GetPriority()));
       modified();
       return true;
     case TopologyBusType: {
@@ -1616,7 +1616,7 @@ bool TBus::PutFieldEntry(std::uint16_t fieldType, const std::string& value,
         ShowInformation(u"DC Loss Estimate Multiplier must be greater than 0 and smaller than 2");
         return false;
       }
-      dcLossMultiplier_ = static_cast<float>(*check);
+      SetDCLossMultiplier(static_cast<float>(*check));
       modified();
       return true;
     }

@@ -167,7 +167,8 @@ void TBus::ReleaseRegulatingDevices() {
 }
 
 TBus* TBus::GetThrowOverBus() const {
-  return secondBusNum_ != 0 && case_ ? case_->GetBusByNumber(secondBusNum_) : nullptr;
+  const std::int32_t second = GetSecondBusNum();
+  return second != 0 && case_ ? case_->GetBusByNumber(second) : nullptr;
 }
 
 bool TBus::ThrowOverLoad() {

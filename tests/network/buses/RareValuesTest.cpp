@@ -17,7 +17,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -79,6 +81,17 @@ struct TSmallCase {
     bus->SetOwnLowLimit(1, 0.95F);
     bus->FreeOwnVoltLimitsLow();
     bus->GetViolationList();
+    // The bus's record of rare values, kept by its position at the defaults.
+    bus->SetPriority(4);
+    bus->SetPriority(0);
+    bus->SetSecondBusNum(2);
+    bus->SetSecondBusNum(0);
+    bus->SetDCLossMultiplier(1.5F);
+    bus->SetDCLossMultiplier(1.0F);
+    bus->AddFaultB(0.5);
+    bus->AddFaultB(-0.5);
+    bus->SetShuntRegulator(other);
+    bus->SetShuntRegulator(nullptr);
     line->SetMonitorChoice(0, 1);
     line->SetMonitorChoice(0, 0);
     line->StoredLODFs().clear();
@@ -196,6 +209,7 @@ TEST_F(RareValuesTest, MovedValuesReadBackThroughTheirFieldsAndTheRecord) {
     const char* entered;
     const char* expected;
     bool inBusRecord;  // the bus's case-file record carries it
+    bool recordSeen = true;  // a record the object tells it holds
   };
   const Row rows[] = {
       {0, "BusLossSensMW", 0, "0.125", "0.1250", false},
@@ -210,6 +224,9 @@ TEST_F(RareValuesTest, MovedValuesReadBackThroughTheirFieldsAndTheRecord) {
       {0, "BusVoltLimLow", 2, "0.93", "0.9300", true},
       {0, "BusVoltLimHigh", 4, "1.07", "1.0700", true},
       {0, "qvBusMinVolt", 0, "0.7", "0.7000", false},
+      {0, "Priority", 0, "7", "7", true, false},
+      {0, "DCLossMultiplier", 0, "1.5", "1.5000", true, false},
+      {0, "BusNum", 1, "2", "2", true, false},
       {1, "LineConductorType", 0, "Drake", "Drake", false},
       {1, "LineTowerConfiguration", 0, "H-frame", "H-frame", false},
       {1, "PVMonBranchMW", 0, "FROM-TO", "FROM-TO", false},
@@ -224,9 +241,9 @@ TEST_F(RareValuesTest, MovedValuesReadBackThroughTheirFieldsAndTheRecord) {
     EXPECT_NE(object->SGGetField(*type, row.location, 0, 4), row.expected) << row.field;
     EXPECT_TRUE(object->PutData(*type, row.entered, row.location)) << row.field;
     EXPECT_EQ(object->SGGetField(*type, row.location, 0, 4), row.expected) << row.field;
-    EXPECT_TRUE(row.object == 0
-                    ? c.bus->HoldsAnalysisValues() || c.bus->HoldsGeography() || c.bus->HoldsRareMembers()
-                    : c.line->HoldsRareValues() || c.line->HoldsRareMembers())
+    EXPECT_TRUE(!row.recordSeen || (row.object == 0 ? c.bus->HoldsAnalysisValues() || c.bus->HoldsGeography() ||
+                                                          c.bus->HoldsRareMembers()
+                                                    : c.line->HoldsRareValues() || c.line->HoldsRareMembers()))
         << row.field;
     if (!row.inBusRecord) continue;
     // Through the record into a second case, which writes the same record again.
@@ -384,6 +401,84 @@ TEST_F(RareValuesTest, MovedValuesReadBackThroughTheirFieldsAndTheRecord) {
 
 // The object base's memo goes with the object's field and its case-file record; its
 // subscribers hear of its going away; an object that never had them holds no record.
+// Every value of a bus's record of rare values: read at its default without the record,
+// read back as written (a -0 as -0, other buses untouched), at its default again once written
+// back, and copied with the bus's data only where the bus copied it before.
+TEST_F(RareValuesTest, EveryRareBusValueReadsBackAndReturnsToItsDefault) {
+  TSmallCase c;
+  // Links the bus only keeps (never follows here).
+  alignas(8) static char linked[8];
+  TKyObject* symbol = reinterpret_cast<TKyObject*>(linked);
+  struct Row {
+    const char* what;
+    std::function<void(TBus&)> write;
+    std::function<void(TBus&)> writeDefault;
+    std::function<std::string(const TBus&)> read;
+    std::string written;
+    bool copied;  // by AssignData
+  };
+  const auto text = [](auto value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+  };
+  const auto signedText = [&](double value) { return (std::signbit(value) ? "-" : "+") + text(std::fabs(value)); };
+  TBusHub* hub = reinterpret_cast<TBusHub*>(linked);
+  TSuperbus* superbus = reinterpret_cast<TSuperbus*>(linked);
+  TSubnet* subnet = reinterpret_cast<TSubnet*>(linked);
+  const Row rows[] = {
+      {"diagram symbol", [&](TBus& b) { b.SetDiagramSymbol(symbol); }, [](TBus& b) { b.SetDiagramSymbol(nullptr); },
+       [&](const TBus& b) { return text(b.GetDiagramSymbol() == symbol) + text(b.GetDiagramSymbol() != nullptr); }, "11",
+       false},
+      {"hub", [&](TBus& b) { b.SetHub(hub); }, [](TBus& b) { b.SetHub(nullptr); },
+       [&](const TBus& b) { return text(b.GetHub() == hub) + text(b.GetHub() != nullptr); }, "11", false},
+      {"superbus", [&](TBus& b) { b.SetSuperBus(superbus); }, [](TBus& b) { b.SetSuperBus(nullptr); },
+       [&](const TBus& b) { return text(b.LinkedSuperbus() == superbus) + text(b.LinkedSuperbus() != nullptr); }, "11",
+       false},
+      {"subnet", [&](TBus& b) { b.SetSubnet(subnet); }, [](TBus& b) { b.SetSubnet(nullptr); },
+       [&](const TBus& b) { return text(b.LinkedSubnet() == subnet) + text(b.LinkedSubnet() != nullptr); }, "11", false},
+      {"shunt regulator", [&](TBus& b) { b.SetShuntRegulator(c.other); }, [](TBus& b) { b.SetShuntRegulator(nullptr); },
+       [&](const TBus& b) { return text(b.GetShuntRegulator() == c.other) + text(b.GetShuntRegulator() != nullptr); },
+       "11", false},
+      {"fault shunt", [](TBus& b) { b.AddFaultB(0.25); b.AddFaultB(0.5); }, [](TBus& b) { b.SetFaultB(0); },
+       [&](const TBus& b) { return signedText(b.GetFaultB()); }, "+0.75", true},
+      {"fault shunt -0", [](TBus& b) { b.SetFaultB(-0.0); }, [](TBus& b) { b.SetFaultB(0); },
+       [&](const TBus& b) { return signedText(b.GetFaultB()); }, "-0", true},
+      {"second bus", [](TBus& b) { b.SetSecondBusNum(2); }, [](TBus& b) { b.SetThrowOverBus(nullptr); },
+       [&](const TBus& b) { return text(b.GetSecondBusNum()); }, "2", false},
+      {"second bus, thrown over", [&](TBus& b) { b.SetThrowOverBus(c.other); }, [](TBus& b) { b.SetSecondBusNum(0); },
+       [&](const TBus& b) { return text(b.GetSecondBusNum()); }, "2", false},
+      {"priority", [](TBus& b) { b.SetPriority(-3); }, [](TBus& b) { b.SetPriority(0); },
+       [&](const TBus& b) { return text(b.GetPriority()); }, "-3", false},
+      {"linear mark -0", [](TBus& b) { b.SetLinearMark(-0.0F); }, [](TBus& b) { b.SetLinearMark(0); },
+       [&](const TBus& b) { return signedText(b.GetLinearMark()); }, "-0", false},
+      {"DC loss multiplier", [](TBus& b) { b.SetDCLossMultiplier(0.5F); }, [](TBus& b) { b.SetDCLossMultiplier(1); },
+       [&](const TBus& b) { return text(b.GetDCLossMultiplier()); }, "0.5", false},
+      {"geography", [](TBus& b) { b.SetLatitude(45.5); }, [](TBus& b) { b.SetLatitude(KyBusNoLatitude); },
+       [&](const TBus& b) { return text(b.GetLatitude()); }, "45.5", true},
+  };
+  std::vector<std::string> defaults;
+  for (const Row& r : rows) defaults.push_back(r.read(*c.bus));
+  for (std::size_t k = 0; k < std::size(rows); ++k) {
+    const Row& r = rows[k];
+    SCOPED_TRACE(r.what);
+    r.write(*c.bus);
+    EXPECT_EQ(r.read(*c.bus), r.written);
+    EXPECT_EQ(r.read(*c.other), defaults[k]);
+    for (std::size_t j = 0; j < std::size(rows); ++j) {
+      if (j != k && std::string_view(rows[j].what).substr(0, 5) != std::string_view(r.what).substr(0, 5)) {
+        EXPECT_EQ(rows[j].read(*c.bus), defaults[j]) << rows[j].what << " stays at its default";
+      }
+    }
+    TSmallCase copy;
+    copy.bus->AssignData(*c.bus);
+    EXPECT_EQ(r.read(*copy.bus), r.copied ? r.written : defaults[k]) << "copied with the bus's data";
+    r.writeDefault(*c.bus);
+    EXPECT_EQ(r.read(*c.bus), defaults[k]);
+    EXPECT_EQ(Saved(*c.bus), Saved(*TSmallCase().bus)) << "the case-file record at the defaults";
+  }
+}
+
 TEST_F(RareValuesTest, MemoAndSubscribersOfTheObjectBase) {
   auto c = std::make_unique<TSmallCase>();
   TSmallCase plain;
