@@ -5,14 +5,15 @@
 // thread.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
+
+#include "foundation/WriteCount.h"
 
 namespace ky {
 
-inline std::atomic<std::uint64_t> gLimitDataWrites{0};
+inline TWriteCount gLimitDataWrites;
 
-inline std::uint64_t LimitDataStamp() { return gLimitDataWrites.load(std::memory_order_relaxed); }
-inline void NoteLimitDataWrite() { gLimitDataWrites.fetch_add(1, std::memory_order_relaxed); }
+inline std::uint64_t LimitDataStamp() { return gLimitDataWrites.Stamp(); }
+inline void NoteLimitDataWrite() { gLimitDataWrites.Note(); }
 
 }  // namespace ky

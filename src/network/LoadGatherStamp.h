@@ -5,14 +5,15 @@
 // and zones' scales it read itself). Counted over every case and thread.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
+
+#include "foundation/WriteCount.h"
 
 namespace ky {
 
-inline std::atomic<std::uint64_t> gLoadGatherWrites{0};
+inline TWriteCount gLoadGatherWrites;
 
-inline std::uint64_t LoadGatherStamp() { return gLoadGatherWrites.load(std::memory_order_acquire); }
-inline void NoteLoadGatherWrite() { gLoadGatherWrites.fetch_add(1, std::memory_order_acq_rel); }
+inline std::uint64_t LoadGatherStamp() { return gLoadGatherWrites.Stamp(); }
+inline void NoteLoadGatherWrite() { gLoadGatherWrites.Note(); }
 
 }  // namespace ky
