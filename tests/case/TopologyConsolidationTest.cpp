@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -760,6 +762,57 @@ TEST_F(TopologyConsolidationTest, TheBranchEndsArrayFollowsEveryWriterOfEndsAndS
       if (!b->IsClosed() || b->GetFromBus()->GetTableIndex() <= 0 || b->GetToBus()->GetTableIndex() <= 0) continue;
       EXPECT_EQ(b->GetFromBus()->GetIsland(), b->GetToBus()->GetIsland())
           << b->GetFromBus()->GetBusNum() << "-" << b->GetToBus()->GetBusNum();
+    }
+  }
+}
+
+// Runs of status changes after the array of branch ends is made, through the switching writer
+// (which notes each change in the thread's journal, so the array takes the statuses in place)
+// and through writers the journal does not see: after every step the array is the one a walk
+// of the list makes now.
+TEST_F(TopologyConsolidationTest, TheBranchEndsArrayFollowsRunsOfStatusChanges) {
+  TTRLine* line = FindConnectedBranch(Bus(3), Bus(10), "1");
+  TTRLine* breaker = FindConnectedBranch(Bus(3), Bus(4), "1");
+  ASSERT_TRUE(line && breaker);
+  auto switched = [](TTRLine* b, std::uint8_t status) {
+    return [b, status] { b->ChangeLineStatus(nullptr, false, status, false); };
+  };
+  struct TRow {
+    const char* Name;
+    std::vector<std::function<void()>> Steps;
+  };
+  std::vector<std::function<void()>> many;
+  for (int k = 0; k < 70; ++k) many.push_back(switched(k % 2 == 0 ? line : breaker, k % 4 < 2 ? 0 : 1));
+  const TRow rows[] = {
+      {"one opened, another closed", {switched(line, 0), switched(breaker, 1)}},
+      {"opened and closed back at once", {[&] {
+         line->ChangeLineStatus(nullptr, false, 0, false);
+         line->ChangeLineStatus(nullptr, false, 1, false);
+       }}},
+      {"switched, then set without the journal", {switched(line, 0), [&] { breaker->SetStatus(1); }, switched(line, 1)}},
+      {"switched between two uses of the array", {[&] {
+         line->ChangeLineStatus(nullptr, false, 0, false);
+         breaker->SetStatus(1);
+         breaker->ChangeLineStatus(nullptr, false, 0, false);
+       }}},
+      {"switched on another thread", {[&] { std::thread([&] { switched(line, 0)(); }).join(); }, switched(breaker, 1)}},
+      {"more changes than the journal holds", {[&] {
+         for (const auto& step : many) step();
+       }}},
+      {"a terminal moved after a switching", {[&] {
+         line->ChangeLineStatus(nullptr, false, 0, false);
+         line->SetToBus(Bus(12));
+       }}},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    line->SetToBus(Bus(10));
+    line->SetStatus(1);
+    breaker->SetStatus(0);
+    ASSERT_EQ(EndsOfArray(ps_.BranchEndsInListOrder()), EndsOfListWalk(ps_));
+    for (const auto& step : row.Steps) {
+      step();
+      EXPECT_EQ(EndsOfArray(ps_.BranchEndsInListOrder()), EndsOfListWalk(ps_));
     }
   }
 }

@@ -8,6 +8,7 @@
 // Everything is done by moving references, and the originals are saved first, so that
 // expansion gives back exactly the former case.
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,6 +25,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/branches/StatusJournal.h"
 #include "network/branches/TRLine.h"
 #include "objects/KyObjectText.h"
 #include "options/CTGOptions.h"
@@ -297,29 +299,67 @@ const std::vector<TTRLine*>& TPowerSystem::TransformersInListOrder() const {
   return transformerArray_;
 }
 
+namespace {
+
+// This thread's status journal count at the ends stamp of the last array of branch ends it
+// made or brought up to date (the stamp cannot move on while this thread writes nothing).
+struct TBranchEndsOnThread {
+  std::uint64_t Stamp = 0;
+  std::uint64_t Journal = 0;
+};
+
+TBranchEndsOnThread& ThreadBranchEnds() {
+  thread_local TBranchEndsOnThread record;
+  return record;
+}
+
+}  // namespace
+
 const std::vector<TPowerSystem::TBranchEnds>& TPowerSystem::BranchEndsInListOrder() const {
   const std::uint64_t stamp = TTRLine::EndsStamp();
   if (branchEndsValid_ && branchArrayValid_ && branchEndsStamp_ == stamp && branchEndsTable_ == buses_)
     return branchEnds_;
   const std::vector<TTRLine*>& list = BranchesInListOrder();
-  auto position = [this](const TBus* bus) -> std::int32_t {
-    const std::int32_t index = bus ? bus->GetTableIndex() : 0;
-    return index >= 1 && index <= BusCount() && buses_[static_cast<std::size_t>(index) - 1] == bus ? index : 0;
-  };
-  branchEnds_.resize(list.size());
-  for (std::size_t k = 0; k < list.size(); ++k) {
-    const TTRLine* b = list[k];
-    branchEnds_[k] = {position(b->GetFromBus()), position(b->GetToBus()), b->GetStatusByte()};
+  TBranchEndsOnThread& onThread = ThreadBranchEnds();
+  const std::uint64_t journal = StatusJournalCount();
+  // An array of the same list and table made at a stamp this thread knows its journal count
+  // at, when every step of the ends stamp since is a status change this thread's journal
+  // still names: no terminal moved and no other writer changed a status, so the statuses of
+  // the branches named are all an array made afresh would change. They are put in place.
+  const std::uint64_t steps = stamp - branchEndsStamp_;
+  bool refresh = branchEndsValid_ && branchArrayValid_ && onThread.Stamp == branchEndsStamp_ &&
+                 steps == journal - onThread.Journal && steps <= kStatusJournalSize &&
+                 branchEnds_.size() == list.size() && branchEndsTable_ == buses_;
+  for (std::uint64_t k = onThread.Journal; refresh && k < journal; ++k) {
+    const TStatusJournalEntry& e = StatusJournalEntry(k);
+    refresh = BranchStandsAt(e.Branch, e.ListNumber);
   }
-  // Kept only from a table whose every bus holds its own position: a position then changes
-  // only with the table, which the next use compares.
-  bool positioned = true;
-  for (std::size_t i = 0; i < buses_.size() && positioned; ++i)
-    positioned = buses_[i]->GetTableIndex() == static_cast<std::int32_t>(i) + 1;
-  branchEndsTable_ = buses_;
+  if (refresh) {
+    for (std::uint64_t k = onThread.Journal; k < journal; ++k) {
+      const auto at = static_cast<std::size_t>(StatusJournalEntry(k).ListNumber) - 1;
+      branchEnds_[at].Status = list[at]->GetStatusByte();
+    }
+  } else {
+    auto position = [this](const TBus* bus) -> std::int32_t {
+      const std::int32_t index = bus ? bus->GetTableIndex() : 0;
+      return index >= 1 && index <= BusCount() && buses_[static_cast<std::size_t>(index) - 1] == bus ? index : 0;
+    };
+    branchEnds_.resize(list.size());
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      const TTRLine* b = list[k];
+      branchEnds_[k] = {position(b->GetFromBus()), position(b->GetToBus()), b->GetStatusByte()};
+    }
+    // Kept only from a table whose every bus holds its own position: a position then changes
+    // only with the table, which the next use compares.
+    bool positioned = true;
+    for (std::size_t i = 0; i < buses_.size() && positioned; ++i)
+      positioned = buses_[i]->GetTableIndex() == static_cast<std::int32_t>(i) + 1;
+    branchEndsTable_ = buses_;
+    branchEndsValid_ = positioned;
+  }
   branchEndsStamp_ = stamp;
   ++branchEndsBuilds_;
-  branchEndsValid_ = positioned;
+  onThread = {stamp, journal};
   return branchEnds_;
 }
 

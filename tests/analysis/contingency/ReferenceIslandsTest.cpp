@@ -169,6 +169,43 @@ TEST_P(ReferenceIslands, ARunGivesTheResultsOfEachContingencySolvedAlone) {
   EXPECT_EQ(checked, 40);
 }
 
+// Each branch outage of the example solved alone through the contingency path, in turn on one
+// case (the islands the outage leaves are kept when it splits nothing, formed again over the
+// statuses the switching wrote when it does), then the same after a bus was switched off: the
+// islands each leaves are the ones a forming from scratch makes of the same state, with the
+// case's array of branch ends made again from every branch first.
+TEST_P(ReferenceIslands, EachOutageLeavesTheIslandsAFreshFormingMakes) {
+  AddOutages(ps_);
+  auto fresh = [](TPowerSystem& ps) {
+    // Two status writes the journal does not see: the array cannot be brought up to date.
+    TTRLine* first = ps.FirstBranch();
+    const std::uint8_t status = first->GetStatusByte();
+    first->SetStatus(status == KyBranchStatusClosed ? KyBranchStatusOpen : KyBranchStatusClosed);
+    first->SetStatus(status);
+    ps.DetermineIslands(true, true);
+    return Islands(ps);
+  };
+  int split = 0;
+  for (const bool busOff : {false, true}) {
+    if (busOff) {
+      TBus* bus = ps_.GetBusByNumber(14);
+      ASSERT_NE(bus, nullptr);
+      bus->SetDisconnectedState();
+    }
+    for (const auto& r : ps_.CTGSet().Records()) {
+      if (r->GetName()[0] != 'A') continue;
+      SCOPED_TRACE(r->GetName() + (busOff ? " after bus 14 was switched off" : ""));
+      const int before = ps_.IslandCount();
+      SolveSingleContingency(ps_, *r, false, false);
+      const std::vector<std::string> left = Islands(ps_);
+      if (ps_.IslandCount() != before) ++split;
+      EXPECT_EQ(fresh(ps_), left);
+    }
+  }
+  // The outage of 7-8 splits the example in both rounds.
+  EXPECT_GE(split, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cuts, ReferenceIslands,
                          ::testing::Values(TCut{"DeadBus", false}, TCut{"LiveIsland", true}),
                          [](const ::testing::TestParamInfo<TCut>& cut) { return std::string(cut.param.Name); });
