@@ -31,6 +31,9 @@ struct TRegulatedBusRecord {
 // Tells the case's record of a bus given regulation bookkeeping by code other than the
 // regulation set-up (a restored slave mark), so that the next clearing clears it too.
 void NoteRegulatedBus(const TPowerSystem& ownerCase, TBus* bus);
+// The slots of the buses the case's record holds, in table order without repeats; false
+// without a record that still fits the bus table (each entry's bus at its slot).
+bool RecordedRegulatedPositions(const TPowerSystem& ps, std::vector<int>& positions);
 
 // A (P, Q) pair in single precision, per unit on the system MVA base; for a voltage-
 // controlled bus the second value holds the voltage mismatch.

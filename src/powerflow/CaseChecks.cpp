@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "case/BusesWithDevices.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -102,7 +103,8 @@ struct TRegulationWalk {
 TRegulationWalk PrepareRegulationMarks(const TPowerSystem& ps, TKyRegulationMarks& marks) {
   TRegulationWalk walk;
   marks.assign(ps.Buses().size(), TKyBusRegulationMark{});
-  for (TBus* bus : ps.Buses()) {
+  for (const int slot : SlotsOfBusesWithUnitsOrShunts(ps)) {
+    TBus* bus = ps.GetBus(slot);
     if (bus->SwitchedShunts().empty()) continue;
     walk.ShuntBuses.push_back(bus);
     for (const TSwitchedSHunt* shunt : bus->SwitchedShunts())

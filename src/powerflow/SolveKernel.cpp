@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "case/BusesWithDevices.h"
 #include "case/PowerSystem.h"
 #include "case/YBus.h"
 #include "foundation/IndexCast.h"
@@ -147,10 +148,18 @@ void TSolveKernel::Gather(const TPowerSystem& ps) {
 
 void TSolveKernel::GatherBuses(const TPowerSystem& ps) {
   BeginBuses(ps);
+  // A bus with neither units nor switched shunts is plain: only the others are looked at, in
+  // table order, the lists of the bus a few places on asked for ahead (hints only).
+  std::fill(Plain.begin() + 1, Plain.end(), std::uint8_t{1});
   const std::vector<TBus*>& buses = ps.Buses();
-  for (std::size_t i = 1; i <= U(BusCount); ++i) {
-    AskForUnitListsAhead(buses, i - 1, true);  // the kind of a bus (IsPlainBus)
-    AddBus(i, *buses[i - 1]);
+  const std::vector<int>& slots = SlotsOfBusesWithUnitsOrShunts(ps);
+  for (std::size_t k = 0; k < slots.size(); ++k) {
+    if (k + TBus::kPrefetchAhead < slots.size()) {
+      const TBus* further = buses[U(slots[k + TBus::kPrefetchAhead]) - 1];
+      __builtin_prefetch(&further->Generators());
+      __builtin_prefetch(&further->SwitchedShunts());
+    }
+    AddBus(U(slots[k]), *buses[U(slots[k]) - 1]);
   }
   EndBuses(ps);
 }

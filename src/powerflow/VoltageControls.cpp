@@ -75,22 +75,6 @@ WideString BusSubject(const TBus& bus) {
   return UTF8ToWide("bus " + bus.GetDescription(getBusIdentifierStyle(), false));
 }
 
-// The positions of the buses that the case's regulation record holds, in table order
-// without repeats; false without a record that still fits the bus table (each entry's bus
-// at its slot).
-bool RecordedRegulatedPositions(const TPowerSystem& ps, std::vector<int>& positions) {
-  positions.clear();
-  const TSolutionData* data = ps.GetSolutionData();
-  if (!data || !data->RegulatedBuses.Known) return false;
-  for (const TRegulatedBusRecord::TEntry& e : data->RegulatedBuses.Buses) {
-    if (ps.GetBus(e.Slot) != e.Bus) return false;
-    positions.push_back(e.Slot);
-  }
-  std::sort(positions.begin(), positions.end());
-  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-  return true;
-}
-
 }  // namespace
 
 // =======================================================================================

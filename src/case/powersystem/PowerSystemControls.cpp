@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "case/PathDistances.h"
+#include "case/BusesWithDevices.h"
 #include "case/PowerSystem.h"
 #include "case/RegulatedBusSides.h"
 #include "case/YBus.h"
@@ -145,8 +146,9 @@ void TPowerSystem::MoveSwitchedShuntsToTarget() {
 
 bool TPowerSystem::CollectInnerLoopShunts(std::vector<TSwitchedSHunt*>& list) const {
   bool added = false;
-  for (const TBus* bus : buses_)
-    for (TSwitchedSHunt* s : bus->SwitchedShunts())
+  // (Only the buses with units or shunts, in table order.)
+  for (const int slot : SlotsOfBusesWithUnitsOrShunts(*this))
+    for (TSwitchedSHunt* s : GetBus(slot)->SwitchedShunts())
       if (s->IsDiscreteInnerLoop()) {
         list.push_back(s);
         added = true;

@@ -12,6 +12,7 @@
 #include "case/BusJacobianMatrix.h"
 #include "case/CTGSet.h"
 #include "case/OPFSolutionSummary.h"
+#include "case/BusesWithDevices.h"
 #include "case/PowerSystem.h"
 #include "network/groups/Substation.h"
 #include "network/branches/ThreeWindingXFormer.h"
@@ -339,7 +340,9 @@ bool TPowerSystem::CollectShuntRegulatedBuses() {
     bus->SetShuntRegulatedMark(true);
     shuntRegulatedBuses_.push_back(bus);
   };
-  for (TBus* bus : buses_)
+  // (Only the buses with units or shunts, in table order.)
+  for (const int slot : SlotsOfBusesWithUnitsOrShunts(*this)) {
+    TBus* bus = GetBus(slot);
     for (const TSwitchedSHunt* shunt : bus->SwitchedShunts()) {
       if (shunt->GetRegulates() != KySSRegulatesGenMvar) continue;
       const TBus* regulated = shunt->GetRegBus() ? shunt->GetRegBus() : bus;
@@ -349,6 +352,7 @@ bool TPowerSystem::CollectShuntRegulatedBuses() {
       }
       for (TBus* regulating : regulated->RegulatingBuses()) mark(regulating, bus);
     }
+  }
   return !shuntRegulatedBuses_.empty();
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "case/BusesWithDevices.h"
 #include "case/PowerSystem.h"
 #include "case/SolutionData.h"
 #include "foundation/CaptionLookup.h"
@@ -148,6 +149,19 @@ void NoteRegulatedBus(const TPowerSystem& ownerCase, TBus* bus) {
     return;
   }
   record.Buses.push_back({bus, slot});
+}
+
+bool RecordedRegulatedPositions(const TPowerSystem& ps, std::vector<int>& positions) {
+  positions.clear();
+  const TSolutionData* data = ps.GetSolutionData();
+  if (!data || !data->RegulatedBuses.Known) return false;
+  for (const TRegulatedBusRecord::TEntry& e : data->RegulatedBuses.Buses) {
+    if (ps.GetBus(e.Slot) != e.Bus) return false;
+    positions.push_back(e.Slot);
+  }
+  std::sort(positions.begin(), positions.end());
+  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+  return true;
 }
 
 void TPowerSystem::ClearRemoteRegulation() {
@@ -293,7 +307,8 @@ void TPowerSystem::CheckRemoteRegulation() {
 }
 
 void TPowerSystem::FixGeneratorsWithoutMvarRange() {
-  for (TBus* bus : buses_) bus->GensHaveNoVarRange();
+  // (A bus without generators has nothing to fix.)
+  for (const int slot : SlotsOfBusesWithUnitsOrShunts(*this)) GetBus(slot)->GensHaveNoVarRange();
 }
 
 }  // namespace ky

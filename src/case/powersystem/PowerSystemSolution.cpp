@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "case/BusJacobianMatrix.h"
+#include "case/BusesWithDevices.h"
 #include "case/PowerSystem.h"
 #include "case/SolutionData.h"
 #include "case/YBus.h"
@@ -137,11 +138,26 @@ void RegulatedBuses(const TBus& bus, TBus*& direct, TBus*& representative) {
   }
 }
 
+// The slots at which a structure check can count, in table order: the buses the last set-up
+// of the remote regulation gave lists of regulating buses (the case's record of them, which
+// holds while every bus in it is still at its slot: no other bus has a list then) and the
+// buses with switched shunts (a regulating continuous shunt). False when the record does not
+// hold (every bus is checked).
+bool SlotsForStructureChecks(const TPowerSystem& ps, std::vector<int>& slots) {
+  if (!RecordedRegulatedPositions(ps, slots)) return false;
+  for (const int slot : SlotsOfBusesWithUnitsOrShunts(ps))
+    if (ps.GetBus(slot)->HasSwitchedShunts()) slots.push_back(slot);
+  std::sort(slots.begin(), slots.end());
+  slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+  return true;
+}
+
 }  // namespace
 
 bool TPowerSystem::LinkRemoteRegulationEntries() {
   bool any = false;
-  for (int i = 1; i <= BusCount(); ++i) {
+  // (Only a bus with units or switched shunts has either.)
+  for (const int i : SlotsOfBusesWithUnitsOrShunts(*this)) {
     TBus* bus = GetBus(i);
     if (bus->Generators().empty() && !bus->GetRegulatingContinuousShunt(false)) continue;
     TBus* direct = nullptr;
@@ -176,10 +192,20 @@ int TPowerSystem::CountStructureMismatches(bool checkJacobian, bool checkBPSize)
     const TBus* t = shunt ? shunt->GetRegBus() : nullptr;
     if (t && t != bus && !hasColumn(t->GetTableIndex())) ++count;
   };
+  // Every bus, or only those at which a check can count.
+  thread_local std::vector<int> slots;
+  const bool some = SlotsForStructureChecks(*this, slots);
+  auto forEachSlot = [&](auto check) {
+    if (some) {
+      for (const int i : slots) check(i);
+    } else {
+      for (int i = 1; i <= n; ++i) check(i);
+    }
+  };
   if (!checkJacobian) {
     if (!bpMatrix_ || !bppMatrix_) return 1;
     TSparMat& bpp = *bppMatrix_;
-    for (int i = 1; i <= n; ++i) {
+    forEachSlot([&](int i) {
       const TBus* bus = GetBus(i);
       for (const TBus* q : bus->RegulatingBuses()) {
         const TSparMatLL row = bpp.Row(q->GetTableIndex());
@@ -188,7 +214,7 @@ int TPowerSystem::CountStructureMismatches(bool checkJacobian, bool checkBPSize)
         for (TMatEle e = row.First(); e; e = e.Next()) mark[static_cast<std::size_t>(e.Col())] = 0;
       }
       shuntCheck(i, [&](int column) { return static_cast<bool>(bpp.FindElement(i, column)); });
-    }
+    });
     return count;
   }
   if (!jacobian_ || !jacobian_->StructureBuilt()) return n;
@@ -199,7 +225,7 @@ int TPowerSystem::CountStructureMismatches(bool checkJacobian, bool checkBPSize)
     for (std::int32_t k = jac.RowBegin(step); k < jac.RowEnd(step); ++k)
       mark[static_cast<std::size_t>(jac.ColumnBus(k))] = value;
   };
-  for (int i = 1; i <= n; ++i) {
+  forEachSlot([&](int i) {
     const TBus* bus = GetBus(i);
     for (const TBus* q : bus->RegulatingBuses()) {
       markRow(q->GetTableIndex(), 1);
@@ -219,7 +245,7 @@ int TPowerSystem::CountStructureMismatches(bool checkJacobian, bool checkBPSize)
       markRow(q->GetTableIndex(), 0);
     }
     shuntCheck(i, [&](int column) { return jac.FindBlock(i, column) >= 0; });
-  }
+  });
   return count;
 }
 

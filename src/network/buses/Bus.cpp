@@ -37,6 +37,7 @@
 #include "foundation/TaggedRecordStream.h"
 #include "foundation/TextToNumber.h"
 #include "foundation/Windows1252Text.h"
+#include "network/BusDeviceListStamp.h"
 #include "network/groups/DeviceOwnerList.h"
 #include "network/groups/Area.h"
 #include "network/buses/BusLoad.h"
@@ -307,8 +308,9 @@ void TBus::SetZoneNum(std::int32_t number) {
 }
 
 void TBus::MarkGroupLinksStale() const {
-  // (A device list changed: the chain of loads among them.)
+  // (A device list changed: the chain of loads among them, or of generators or shunts.)
   NoteLoadGatherWrite();
+  NoteBusDeviceListWrite();
   if (case_) case_->InvalidateGroupTieLists();
 }
 
