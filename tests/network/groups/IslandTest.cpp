@@ -393,6 +393,94 @@ TEST(IslandLossFractions, OnePassForManyInterleavedIslandsEqualsEachIslandsOwnWa
   SetKyLogSink(previous);
 }
 
+// The AGC units of every island from one walk of the bus table are, island by island and in
+// order, those of a plain walk of each island's buses and their chains: with several units at
+// a bus, units off line or off AGC, a disconnected bus, a bus of no island, and an island of
+// another case in the list.
+TEST(IslandAGCUnits, OneWalkForAllIslandsListsEachIslandsUnitsInBusOrder) {
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  TOPFSystem ps("AGC units of interleaved islands");
+  TOPFSystem other("Another case");
+  constexpr int kIslands = 4;
+  constexpr int kBuses = 4 * 5;
+  for (int n = 1; n <= kBuses; ++n)
+    test::AddTestBus(ps, n, test::TTestBus().InArea(1 + n % 2).OfType(n <= kIslands ? KyBusTypeSlack : KyBusTypeLoad));
+  for (int n = 1; n + kIslands <= kBuses; ++n)
+    test::AddTestLine(ps, ps.GetBusByNumber(n), ps.GetBusByNumber(n + kIslands), 0.1);
+  for (int n = 1; n <= 2; ++n) test::AddTestBus(other, n, test::TTestBus().OfType(n == 1 ? KyBusTypeSlack : KyBusTypeLoad));
+  test::AddTestLine(other, other.GetBusByNumber(1), other.GetBusByNumber(2), 0.1);
+  std::vector<TGen*> units;
+  auto addUnit = [&units](TPowerSystem& c, TBus* bus, const char* id, bool agc) {
+    auto* gen = new TGen(id, bus, 1, 0, 5, -1, 1, 1.0F, 0.1F, 0.5F);
+    c.InsertGen(gen);
+    bus->AddGen(gen);
+    gen->SetAGC(agc);
+    units.push_back(gen);
+  };
+  for (int n = 1; n <= kBuses; ++n) {
+    TBus* bus = ps.GetBusByNumber(n);
+    if (n % 3 == 2) continue;
+    addUnit(ps, bus, "2", n % 5 != 0);
+    if (n % 2 == 0) addUnit(ps, bus, "1", true);
+  }
+  for (int n = 1; n <= 2; ++n) addUnit(other, other.GetBusByNumber(n), "1", true);
+  ps.RelinkAreasAndZones(true, true, true);
+  ps.RebuildGroupBusLists();
+  ps.DetermineIslands(true, true);
+  other.DetermineIslands(true, true);
+  ASSERT_EQ(ps.IslandCount(), kIslands);
+  TIsland* foreign = other.FirstIsland();
+  ASSERT_NE(foreign, nullptr);
+  TIsland* lastOwn = ps.FirstIsland();
+  while (lastOwn->NextIsland) lastOwn = lastOwn->NextIsland;
+
+  // The oracle: each island's buses in table order, each bus's units in chain order.
+  auto plainWalk = [](const TIsland* island) {
+    std::vector<TGen*> gens;
+    if (!island->System) return gens;
+    for (int k = 1; k <= island->System->BusCount(); ++k) {
+      const TBus* bus = island->System->GetBus(k);
+      if (bus->GetIsland() != island) continue;
+      for (TGen* gen : bus->Generators())
+        if (gen->GetStatus() && bus->IsConnected() && gen->GetAGC()) gens.push_back(gen);
+    }
+    return gens;
+  };
+  TBus* strayed = ps.GetBusByNumber(9);
+  TIsland* strayedIsland = strayed->GetIsland();
+  const struct {
+    const char* Name;
+    std::function<void()> Set;
+  } states[] = {
+      {"as built", [] {}},
+      {"units off line", [&] {
+         for (std::size_t k = 0; k < units.size(); k += 4) units[k]->SetStatus(0);
+       }},
+      {"a disconnected bus", [&] { ps.GetBusByNumber(8)->SetBusStatus(0); }},
+      {"a bus of no island", [&] { strayed->SetIsland(nullptr); }},
+      {"an island of another case in the list", [&] { lastOwn->NextIsland = foreign; }},
+  };
+  for (const auto& state : states) {
+    SCOPED_TRACE(state.Name);
+    state.Set();
+    const std::vector<std::vector<TGen*>> lists = TIsland::AGCGensOfIslands(ps.FirstIsland(), ps);
+    std::size_t place = 0;
+    std::size_t listed = 0;
+    for (const TIsland* island = ps.FirstIsland(); island; island = island->NextIsland, ++place) {
+      ASSERT_LT(place, lists.size());
+      EXPECT_EQ(lists[place], plainWalk(island)) << "island " << place;
+      EXPECT_EQ(lists[place], island->GetAGCGens()) << "island " << place;
+      listed += lists[place].size();
+    }
+    EXPECT_EQ(place, lists.size());
+    EXPECT_GT(listed, 0U);
+  }
+  lastOwn->NextIsland = nullptr;
+  strayed->SetIsland(strayedIsland);
+  SetKyLogSink(previous);
+}
+
 TEST_F(IslandTest, FieldsAnswerTotalsAndTheSlackBus) {
   EXPECT_EQ(a_->SGGetField(KyFieldIslandLoadMW, 0, 8, 2), "  180.00");
   EXPECT_EQ(a_->SGGetField(KyFieldIslandGenMW, 0, 0, 1), "210.0");
