@@ -324,14 +324,12 @@ TEST_F(IslandTest, TheCasesLossFractionsEqualEachIslandsAndAreasOwnWalk) {
   }
 }
 
-// Many islands whose buses alternate in the bus table (bus n in island n mod 7): the case's
-// one pass for all islands gives each island's loss fraction to the last bit of its own walk
-// over the whole table, with line shunts, without them, and with one island not energised.
-TEST(IslandLossFractions, OnePassForManyInterleavedIslandsEqualsEachIslandsOwnWalk) {
-  test::TRecordingLog log;
-  IKyLogSink* previous = SetKyLogSink(&log);
-  TOPFSystem ps("Interleaved islands");
-  constexpr int kIslands = 7;
+// Many islands whose buses alternate in the bus table (bus n in island n mod 7), in three
+// areas, with fixed shunts, line shunts on every third line (at either end), units at three
+// buses of four and a load at every bus; answers the lines.
+constexpr int kInterleavedIslands = 7;
+std::vector<TTRLine*> BuildInterleavedIslands(TOPFSystem& ps) {
+  constexpr int kIslands = kInterleavedIslands;
   constexpr int kBuses = 7 * 6;
   for (int n = 1; n <= kBuses; ++n)
     test::AddTestBus(ps, n,
@@ -360,6 +358,18 @@ TEST(IslandLossFractions, OnePassForManyInterleavedIslandsEqualsEachIslandsOwnWa
   ps.RelinkAreasAndZones(true, true, true);
   ps.RebuildGroupBusLists();
   ps.DetermineIslands(true, true);
+  return lines;
+}
+
+// Many islands whose buses alternate in the bus table (bus n in island n mod 7): the case's
+// one pass for all islands gives each island's loss fraction to the last bit of its own walk
+// over the whole table, with line shunts, without them, and with one island not energised.
+TEST(IslandLossFractions, OnePassForManyInterleavedIslandsEqualsEachIslandsOwnWalk) {
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  TOPFSystem ps("Interleaved islands");
+  constexpr int kIslands = kInterleavedIslands;
+  std::vector<TTRLine*> lines = BuildInterleavedIslands(ps);
   ASSERT_EQ(ps.IslandCount(), kIslands);
   std::vector<TIsland*> islands;
   for (int n = 1; n <= kIslands; ++n) islands.push_back(ps.GetBusByNumber(n)->GetIsland());
@@ -390,6 +400,90 @@ TEST(IslandLossFractions, OnePassForManyInterleavedIslandsEqualsEachIslandsOwnWa
       EXPECT_NE(once, 0);
     }
   }
+  SetKyLogSink(previous);
+}
+
+// Every island's MW totals from one walk of the table equal, to the last bit, a plain walk of
+// each island's buses (loads, units on line, fixed and line shunts at the bus voltage), in AC
+// and in DC, with line shunts and without, units off line, a disconnected bus, and a fault
+// shunt, which adds to the Mvar of the fixed shunts and nothing to their MW.
+TEST(IslandMWTotals, OneWalkForAllIslandsEqualsAPlainWalkOfEachIsland) {
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  TOPFSystem ps("Interleaved islands");
+  std::vector<TTRLine*> lines = BuildInterleavedIslands(ps);
+  ASSERT_EQ(ps.IslandCount(), kInterleavedIslands);
+  // The oracle: kind 1 MW (the totals), kind 2 the fixed shunts' Mvar.
+  struct TPlain {
+    TIsland::TMWTotals Totals;
+    double FixedMvar = 0;
+  };
+  auto plainWalk = [&ps](const TIsland* island, bool dc) {
+    TPlain plain;
+    double fixed = 0;
+    double line = 0;
+    for (int k = 1; k <= ps.BusCount(); ++k) {
+      const TBus* bus = ps.GetBus(k);
+      if (bus->GetIsland() != island) continue;
+      double load = 0;
+      double gen = 0;
+      if (bus->IsConnected())
+        for (const TBusLoad* l : bus->Loads()) load += l->GetMW(dc);
+      for (const TGen* g : bus->Generators())
+        if (g->GetStatus() && bus->IsConnected()) gen += g->GetMW(false);
+      plain.Totals.Load += load;
+      plain.Totals.Gen += gen;
+      // (No switched shunts here: their part of the shunts is 0.)
+      EXPECT_TRUE(bus->SwitchedShunts().empty());
+      if (!bus->IsConnected()) continue;
+      const double v = bus->GetVoltPU();
+      fixed += static_cast<double>(bus->GetShuntG()) * v * v;
+      plain.FixedMvar += (bus->GetShuntB() + bus->GetFaultB()) * v * v;
+      for (const TConnection& c : bus->Connections()) {
+        const TTRLine* branch = c.GetBranch();
+        if (!branch) continue;
+        for (const auto& shunt : branch->LineShunts())
+          if (shunt->IsClosed() && (shunt->IsAtFromEnd() ? branch->GetFromBus() : branch->GetToBus()) == bus)
+            line += static_cast<double>(shunt->GetG()) * (v * v);
+      }
+    }
+    plain.Totals.Shunt = static_cast<float>(fixed + line);
+    return plain;
+  };
+  TBus* faulted = ps.GetBusByNumber(12);
+  const struct {
+    const char* Name;
+    std::function<void()> Set;
+  } states[] = {
+      {"line shunts", [] {}},
+      {"units off line", [&] {
+         for (std::size_t k = 0; k < ps.Gens().size(); k += 3) ps.Gens()[k]->SetStatus(0);
+       }},
+      {"a disconnected bus", [&] { ps.GetBusByNumber(16)->SetBusStatus(0); }},
+      {"a fault shunt", [&] { faulted->SetFaultB(-0.75); }},
+      {"no line shunts", [&] {
+         for (TTRLine* line : lines) line->LineShunts().clear();
+       }},
+  };
+  for (const auto& state : states) {
+    state.Set();
+    for (const bool dc : {false, true}) {
+      SCOPED_TRACE(std::string(state.Name) + (dc ? ", DC" : ", AC"));
+      const std::vector<TIsland::TMWTotals> totals = TIsland::MWTotalsOfIslands(ps.FirstIsland(), ps, dc);
+      std::size_t place = 0;
+      for (const TIsland* island = ps.FirstIsland(); island; island = island->NextIsland, ++place) {
+        ASSERT_LT(place, totals.size());
+        const TPlain plain = plainWalk(island, dc);
+        EXPECT_EQ(totals[place].Load, plain.Totals.Load) << "island " << place;
+        EXPECT_EQ(totals[place].Gen, plain.Totals.Gen) << "island " << place;
+        EXPECT_EQ(totals[place].Shunt, plain.Totals.Shunt) << "island " << place;
+        EXPECT_EQ(island->GetShuntParts(2).Fixed, plain.FixedMvar) << "island " << place;
+        EXPECT_NE(plain.Totals.Load, 0);
+      }
+      EXPECT_EQ(place, totals.size());
+    }
+  }
+  faulted->SetFaultB(0);
   SetKyLogSink(previous);
 }
 
