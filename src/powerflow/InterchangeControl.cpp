@@ -291,16 +291,29 @@ void EnforceAreaInterchange(bool& adjusted, TPowerSystem& ps, bool opfCaller, do
 void EnforceIslandInterchange(bool& adjusted, TPowerSystem& ps, int callerKind, double rampMinutes) {
   adjusted = false;
   const int kind = callerKind == 26 ? 5 : callerKind;
-  for (TIsland* island = ps.FirstIsland(); island; island = island->NextIsland) {
+  // Every island's AGC units from one walk of the buses; what the islands do before one of
+  // them goes on past its checks (setting the units' targets, reading) leaves every list as it
+  // is, and from there the islands after it are listed again from the case as it then is.
+  std::vector<std::vector<TGen*>> agcGens;
+  bool agcGensHeld = false;
+  std::size_t place = 0;
+  for (TIsland* island = ps.FirstIsland(); island; island = island->NextIsland, ++place) {
     TBus* slack = island->SlackBus;
     island->SlackPickup = false;
     if (!slack) continue;
-    island->PrepareAGC();
+    if (!agcGensHeld) {
+      agcGens = TIsland::AGCGensOfIslands(ps.FirstIsland(), ps);
+      agcGensHeld = true;
+    }
+    const std::vector<TGen*>& units = agcGens[place];
+    island->PrepareAGC(units);
     const double s = SlackDeviation(slack);
     const double tolerance = TIsland::GetAGCTolerance();
-    const bool need = island->AGCGenOutsideLimits(kind);
+    const bool need = island->AGCGenOutsideLimits(kind, &units);
     if (std::fabs(s) <= tolerance && !need) continue;
-    if (!island->HasAGCParticipation(s)) {
+    const bool participates = island->HasAGCParticipation(s, &units);
+    agcGensHeld = false;
+    if (!participates) {
       if (std::fabs(s) <= tolerance) continue;
       LogIslandWithoutAGC(*island);
       island->SlackPickup = true;

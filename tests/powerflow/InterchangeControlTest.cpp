@@ -305,6 +305,50 @@ const TEdgeRow kEdgeRows[] = {
        // The units make up what the slack gave beyond its previous output.
        EXPECT_NEAR(units() - start, 0.005, 1e-6);
      }},
+    // Island-based AGC over two islands (a second one of buses 7 and 8 apart from the rest):
+    // each island prepares its own units, and its deviation goes to them only, whichever
+    // island the list holds first; the other island's units stay.
+    {"EachIslandMakesUpItsOwnDeviation",
+     [](InterchangeTest& t) {
+       auto& o = t.scope_.Values();
+       o.UseAreaPartsMakeUpPower = KyIslandAGCParticipationAlt;
+       o.ConvergenceTol = 0.001L;
+       o.IslandAGCTolerance = 0.0005F;
+       test::AddTestBus(t.ps_, 7, test::TTestBus().InArea(2).OfType(KyBusTypeSlack));
+       test::AddTestBus(t.ps_, 8, test::TTestBus().InArea(2).OfType(KyBusTypeGenerator));
+       test::AddTestLine(t.ps_, t.Bus(7), t.Bus(8), 0.01, 0.08, 0.02);
+       TGen* slack7 = test::AddRegulatingGen(t.ps_, t.Bus(7), nullptr, 1.0F, 0.5F);
+       TGen* g8 = t.Unit(8, 0.2F, 1.0);
+       t.ps_.RelinkAreasAndZones(true, true, true);
+       t.ps_.RebuildGroupBusLists();
+       t.ps_.DetermineIslands(true, true);
+       ASSERT_EQ(t.ps_.IslandCount(), 2);
+       ASSERT_NE(t.Bus(7)->GetIsland(), t.Bus(1)->GetIsland());
+       auto units = [&t] { return t.g3_->GetGenMW() + t.g4_->GetGenMW() + t.g5_->GetGenMW(); };
+       for (TGen* slack : {t.slack_, slack7}) slack->SetPreviousMW(slack->GetGenMW());
+       const double start = units();
+       const float start8 = g8->GetGenMW();
+       // Both within tolerance: every island's units take their output as their target, and
+       // nothing moves.
+       for (TGen* gen : {t.g3_, t.g4_, t.g5_, g8}) gen->SetAGCTargetMW(-1);
+       bool adjusted = true;
+       EnforceIslandInterchange(adjusted, t.ps_, KyCallerGeneral, -1);
+       EXPECT_FALSE(adjusted);
+       for (TGen* gen : {t.g3_, t.g4_, t.g5_, g8}) EXPECT_EQ(gen->GetAGCTargetMW(), gen->GetGenMW());
+       EXPECT_EQ(units(), start);
+       slack7->SetPreviousMW(slack7->GetGenMW() - 0.005F);
+       EnforceIslandInterchange(adjusted, t.ps_, KyCallerGeneral, -1);
+       EXPECT_TRUE(adjusted);
+       EXPECT_NEAR(g8->GetGenMW() - start8, 0.005, 1e-6);
+       EXPECT_EQ(units(), start);
+       const float moved8 = g8->GetGenMW();
+       t.slack_->SetPreviousMW(t.slack_->GetGenMW() - 0.005F);
+       slack7->SetPreviousMW(slack7->GetGenMW());
+       EnforceIslandInterchange(adjusted, t.ps_, KyCallerGeneral, -1);
+       EXPECT_TRUE(adjusted);
+       EXPECT_NEAR(units() - start, 0.005, 1e-6);
+       EXPECT_EQ(g8->GetGenMW(), moved8);
+     }},
     // An area on OPF control, the OPF not asking: it works by its stand-alone status for
     // the call and shows OPF again afterwards.
     {"OPFStatusOutsideTheOPF",

@@ -1222,13 +1222,18 @@ void TBus::SetShunt(int index, std::vector<std::array<double, 2>>* totals, float
 
 double TBus::GetShuntPower(int which, bool nominal) const {
   // At the bus voltage the shunt carries an applied fault as well, so that the bus's powers
-  // balance with the network solution's.
-  const double b = nominal ? static_cast<double>(b_) : b_ + GetFaultB();
+  // balance with the network solution's. (Read only where the B part is asked: the MW alone
+  // has no use for the bus's rare values, which lie apart from what the MW totals read.)
+  const auto susceptance = [&] { return nominal ? static_cast<double>(b_) : b_ + GetFaultB(); };
   double value = 0;
   switch (which) {
-    case 0: value = std::sqrt(static_cast<double>(g_) * g_ + b * b); break;
+    case 0: {
+      const double b = susceptance();
+      value = std::sqrt(static_cast<double>(g_) * g_ + b * b);
+      break;
+    }
     case 1: value = g_; break;
-    case 2: value = b; break;
+    case 2: value = susceptance(); break;
     default: return 0;
   }
   if (nominal) return value;

@@ -12,7 +12,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/Bus.h"
-#include "network/buses/BusWalkHints.h"
+#include "network/groups/IslandBusWalk.h"
 #include "network/dc/DCLine.h"
 #include "network/branches/LineShunts.h"
 #include "network/branches/TRLine.h"
@@ -424,35 +424,19 @@ std::vector<TIsland::TMWTotals> TIsland::MWTotalsOfIslands(const TIsland* head, 
                                                              bool dcMode) {
   std::vector<TMWTotals> totals;
   std::vector<TShuntParts> shunts;
-  std::unordered_map<const TIsland*, std::size_t> index;
+  // An island of another case, as its own walk of that case's table, sums nothing here.
   for (const TIsland* island = head; island; island = island->NextIsland) {
-    // An island of another case, as its own walk of that case's table, sums nothing here.
-    if (island->System == &ps) index.emplace(island, totals.size());
     totals.emplace_back();
     shunts.emplace_back();
   }
   const bool lineShunts = CaseHasLineShunts(&ps);
-  const TIsland* last = nullptr;
-  std::size_t at = 0;
-  bool found = false;
   const TBusLoadMWSource* source = dcMode ? nullptr : TBusLoadMWSourceScope::For(ps);
-  const std::vector<TBus*>& buses = ps.Buses();
-  for (std::size_t place = 0; place < buses.size(); ++place) {
-    AskForUnitsAhead(buses, place, true);
-    const TBus* bus = buses[place];
-    if (!bus || !bus->GetIsland()) continue;
-    if (bus->GetIsland() != last) {
-      last = bus->GetIsland();
-      const auto it = index.find(last);
-      found = it != index.end();
-      if (found) at = it->second;
-    }
-    if (!found) continue;
+  ForEachBusOfListedIslands(head, ps, true, [&](const TBus& bus, std::size_t place, std::size_t at) {
     if (source)
-      AddBusMWTotals(*bus, source->LoadMW(*bus, place), lineShunts, totals[at], shunts[at]);
+      AddBusMWTotals(bus, source->LoadMW(bus, place), lineShunts, totals[at], shunts[at]);
     else
-      AddBusMWTotals(*bus, dcMode, lineShunts, totals[at], shunts[at]);
-  }
+      AddBusMWTotals(bus, dcMode, lineShunts, totals[at], shunts[at]);
+  });
   for (std::size_t k = 0; k < totals.size(); ++k) {
     TotalShuntParts(shunts[k]);
     totals[k].Shunt = shunts[k].Total;

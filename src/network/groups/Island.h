@@ -234,13 +234,20 @@ class TIsland : public TKyObject {
   // ---- Island-based AGC (IslandAGC.cpp) ----
   // The AGC generators: online, AGC flag set, at a bus of this island.
   std::vector<TGen*> GetAGCGens() const;
+  // GetAGCGens of every island of the list from Head, in list order, the same lists as each
+  // island's own walk, from one walk of the case's bus table for all of them.
+  static std::vector<std::vector<TGen*>> AGCGensOfIslands(const TIsland* head, const TPowerSystem& ps);
   // In injection-group mode, the group named in the solution options when it fits this
   // island (null otherwise); false (null) in every other mode.
   bool GetAGCInjectionGroup(TInjectionGroup*& group) const;
+  // The overloads and arguments that take AGCGens take the island's GetAGCGens as the caller
+  // has it at the present state (null: walked here).
   void PrepareAGC();
+  void PrepareAGC(const std::vector<TGen*>& agcGens);
   TIslandParticipationSums SumParticipationFactors(double change) const;
-  bool HasAGCParticipation(double change) const;
-  bool AGCGenOutsideLimits(int solutionKind) const;
+  TIslandParticipationSums SumParticipationFactors(double change, const std::vector<TGen*>& agcGens) const;
+  bool HasAGCParticipation(double change, const std::vector<TGen*>* agcGens = nullptr) const;
+  bool AGCGenOutsideLimits(int solutionKind, const std::vector<TGen*>* agcGens = nullptr) const;
   bool AGCTargetsDiffer() const;
   // Moves every AGC generator toward its target; answers the MW applied and the largest
   // change away from slack buses.

@@ -18,6 +18,7 @@
 #include "network/buses/Gen.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/Island.h"
+#include "network/groups/IslandBusWalk.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/CountedLog.h"
@@ -45,6 +46,16 @@ double TIsland::GetAGCTolerance() {
                   4 * IslandAGCConvergenceTolerance());
 }
 
+namespace {
+
+// The bus's AGC units (online, AGC flag set) in its chain's order.
+void AppendAGCGensOf(const TBus& bus, std::vector<TGen*>& gens) {
+  for (TGen* gen : bus.Generators())
+    if (gen && gen->IsOnline(false) && gen->GetAGC()) gens.push_back(gen);
+}
+
+}  // namespace
+
 std::vector<TGen*> TIsland::GetAGCGens() const {
   std::vector<TGen*> gens;
   if (!System) return gens;
@@ -55,9 +66,18 @@ std::vector<TGen*> TIsland::GetAGCGens() const {
     AskForUnitsAhead(buses, place, false);
     const TBus* bus = buses[place];
     if (!bus || bus->GetIsland() != this) continue;
-    for (TGen* gen : bus->Generators())
-      if (gen && gen->IsOnline(false) && gen->GetAGC()) gens.push_back(gen);
+    AppendAGCGensOf(*bus, gens);
   }
+  return gens;
+}
+
+std::vector<std::vector<TGen*>> TIsland::AGCGensOfIslands(const TIsland* head, const TPowerSystem& ps) {
+  // An island of another case (or of none) answers its own walk.
+  std::vector<std::vector<TGen*>> gens;
+  for (const TIsland* island = head; island; island = island->NextIsland)
+    gens.push_back(island->System == &ps ? std::vector<TGen*>() : island->GetAGCGens());
+  ForEachBusOfListedIslands(head, ps, false,
+                            [&gens](const TBus& bus, std::size_t, std::size_t at) { AppendAGCGensOf(bus, gens[at]); });
   return gens;
 }
 
@@ -120,14 +140,20 @@ TFactorFlags GroupFlags(const TIslandGroupSettings& s, double change) {
 
 }  // namespace
 
-void TIsland::PrepareAGC() {
-  for (TGen* gen : GetAGCGens()) gen->SetAGCTargetMW(gen->GetGenMW());
+void TIsland::PrepareAGC() { PrepareAGC(GetAGCGens()); }
+
+void TIsland::PrepareAGC(const std::vector<TGen*>& agcGens) {
+  for (TGen* gen : agcGens) gen->SetAGCTargetMW(gen->GetGenMW());
 }
 
 TIslandParticipationSums TIsland::SumParticipationFactors(double change) const {
+  return SumParticipationFactors(change, GetAGCGens());
+}
+
+TIslandParticipationSums TIsland::SumParticipationFactors(double change, const std::vector<TGen*>& agcGens) const {
   TIslandParticipationSums sums;
   const bool byArea = AGCMode() == KyIslandAGCAreaMakeUp;
-  for (const TGen* gen : GetAGCGens()) {
+  for (const TGen* gen : agcGens) {
     const double f = static_cast<float>(gen->EffectiveParticipation(false, change));
     if (!(f > 0)) continue;
     if (byArea) {
@@ -143,17 +169,17 @@ TIslandParticipationSums TIsland::SumParticipationFactors(double change) const {
   return sums;
 }
 
-bool TIsland::HasAGCParticipation(double change) const {
+bool TIsland::HasAGCParticipation(double change, const std::vector<TGen*>* agcGens) const {
   TInjectionGroup* group = nullptr;
   if (GetAGCInjectionGroup(group)) {
     if (!group) return false;
     group->PrepareFactors(GroupFlags(GroupSettings(0), change));
     return group->HasNonZeroFactor(PointTypes({KyPointGen, KyPointLoad}));
   }
-  return SumParticipationFactors(change).Any;
+  return (agcGens ? SumParticipationFactors(change, *agcGens) : SumParticipationFactors(change)).Any;
 }
 
-bool TIsland::AGCGenOutsideLimits(int solutionKind) const {
+bool TIsland::AGCGenOutsideLimits(int solutionKind, const std::vector<TGen*>* agcGens) const {
   TInjectionGroup* group = nullptr;
   if (GetAGCInjectionGroup(group)) {
     const TIslandGroupSettings settings = GroupSettings(solutionKind);
@@ -162,7 +188,8 @@ bool TIsland::AGCGenOutsideLimits(int solutionKind) const {
       if (gen->GetGenMW() > gen->GetMWMax() || gen->GetGenMW() < gen->GetMWMin()) return true;
     return false;
   }
-  for (const TGen* gen : GetAGCGens()) {
+  const std::vector<TGen*> own = agcGens ? std::vector<TGen*>() : GetAGCGens();
+  for (const TGen* gen : agcGens ? *agcGens : own) {
     if (!gen->MWLimitsEnforced()) continue;
     if (gen->GetGenMW() > gen->GetMWMax() || gen->GetGenMW() < gen->GetMWMin()) return true;
   }

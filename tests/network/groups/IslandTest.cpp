@@ -324,14 +324,12 @@ TEST_F(IslandTest, TheCasesLossFractionsEqualEachIslandsAndAreasOwnWalk) {
   }
 }
 
-// Many islands whose buses alternate in the bus table (bus n in island n mod 7): the case's
-// one pass for all islands gives each island's loss fraction to the last bit of its own walk
-// over the whole table, with line shunts, without them, and with one island not energised.
-TEST(IslandLossFractions, OnePassForManyInterleavedIslandsEqualsEachIslandsOwnWalk) {
-  test::TRecordingLog log;
-  IKyLogSink* previous = SetKyLogSink(&log);
-  TOPFSystem ps("Interleaved islands");
-  constexpr int kIslands = 7;
+// Many islands whose buses alternate in the bus table (bus n in island n mod 7), in three
+// areas, with fixed shunts, line shunts on every third line (at either end), units at three
+// buses of four and a load at every bus; answers the lines.
+constexpr int kInterleavedIslands = 7;
+std::vector<TTRLine*> BuildInterleavedIslands(TOPFSystem& ps) {
+  constexpr int kIslands = kInterleavedIslands;
   constexpr int kBuses = 7 * 6;
   for (int n = 1; n <= kBuses; ++n)
     test::AddTestBus(ps, n,
@@ -360,6 +358,18 @@ TEST(IslandLossFractions, OnePassForManyInterleavedIslandsEqualsEachIslandsOwnWa
   ps.RelinkAreasAndZones(true, true, true);
   ps.RebuildGroupBusLists();
   ps.DetermineIslands(true, true);
+  return lines;
+}
+
+// Many islands whose buses alternate in the bus table (bus n in island n mod 7): the case's
+// one pass for all islands gives each island's loss fraction to the last bit of its own walk
+// over the whole table, with line shunts, without them, and with one island not energised.
+TEST(IslandLossFractions, OnePassForManyInterleavedIslandsEqualsEachIslandsOwnWalk) {
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  TOPFSystem ps("Interleaved islands");
+  constexpr int kIslands = kInterleavedIslands;
+  std::vector<TTRLine*> lines = BuildInterleavedIslands(ps);
   ASSERT_EQ(ps.IslandCount(), kIslands);
   std::vector<TIsland*> islands;
   for (int n = 1; n <= kIslands; ++n) islands.push_back(ps.GetBusByNumber(n)->GetIsland());
@@ -390,6 +400,178 @@ TEST(IslandLossFractions, OnePassForManyInterleavedIslandsEqualsEachIslandsOwnWa
       EXPECT_NE(once, 0);
     }
   }
+  SetKyLogSink(previous);
+}
+
+// Every island's MW totals from one walk of the table equal, to the last bit, a plain walk of
+// each island's buses (loads, units on line, fixed and line shunts at the bus voltage), in AC
+// and in DC, with line shunts and without, units off line, a disconnected bus, and a fault
+// shunt, which adds to the Mvar of the fixed shunts and nothing to their MW.
+TEST(IslandMWTotals, OneWalkForAllIslandsEqualsAPlainWalkOfEachIsland) {
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  TOPFSystem ps("Interleaved islands");
+  std::vector<TTRLine*> lines = BuildInterleavedIslands(ps);
+  ASSERT_EQ(ps.IslandCount(), kInterleavedIslands);
+  // The oracle: kind 1 MW (the totals), kind 2 the fixed shunts' Mvar.
+  struct TPlain {
+    TIsland::TMWTotals Totals;
+    double FixedMvar = 0;
+  };
+  auto plainWalk = [&ps](const TIsland* island, bool dc) {
+    TPlain plain;
+    double fixed = 0;
+    double line = 0;
+    for (int k = 1; k <= ps.BusCount(); ++k) {
+      const TBus* bus = ps.GetBus(k);
+      if (bus->GetIsland() != island) continue;
+      double load = 0;
+      double gen = 0;
+      if (bus->IsConnected())
+        for (const TBusLoad* l : bus->Loads()) load += l->GetMW(dc);
+      for (const TGen* g : bus->Generators())
+        if (g->GetStatus() && bus->IsConnected()) gen += g->GetMW(false);
+      plain.Totals.Load += load;
+      plain.Totals.Gen += gen;
+      // (No switched shunts here: their part of the shunts is 0.)
+      EXPECT_TRUE(bus->SwitchedShunts().empty());
+      if (!bus->IsConnected()) continue;
+      const double v = bus->GetVoltPU();
+      fixed += static_cast<double>(bus->GetShuntG()) * v * v;
+      plain.FixedMvar += (bus->GetShuntB() + bus->GetFaultB()) * v * v;
+      for (const TConnection& c : bus->Connections()) {
+        const TTRLine* branch = c.GetBranch();
+        if (!branch) continue;
+        for (const auto& shunt : branch->LineShunts())
+          if (shunt->IsClosed() && (shunt->IsAtFromEnd() ? branch->GetFromBus() : branch->GetToBus()) == bus)
+            line += static_cast<double>(shunt->GetG()) * (v * v);
+      }
+    }
+    plain.Totals.Shunt = static_cast<float>(fixed + line);
+    return plain;
+  };
+  TBus* faulted = ps.GetBusByNumber(12);
+  const struct {
+    const char* Name;
+    std::function<void()> Set;
+  } states[] = {
+      {"line shunts", [] {}},
+      {"units off line", [&] {
+         for (std::size_t k = 0; k < ps.Gens().size(); k += 3) ps.Gens()[k]->SetStatus(0);
+       }},
+      {"a disconnected bus", [&] { ps.GetBusByNumber(16)->SetBusStatus(0); }},
+      {"a fault shunt", [&] { faulted->SetFaultB(-0.75); }},
+      {"no line shunts", [&] {
+         for (TTRLine* line : lines) line->LineShunts().clear();
+       }},
+  };
+  for (const auto& state : states) {
+    state.Set();
+    for (const bool dc : {false, true}) {
+      SCOPED_TRACE(std::string(state.Name) + (dc ? ", DC" : ", AC"));
+      const std::vector<TIsland::TMWTotals> totals = TIsland::MWTotalsOfIslands(ps.FirstIsland(), ps, dc);
+      std::size_t place = 0;
+      for (const TIsland* island = ps.FirstIsland(); island; island = island->NextIsland, ++place) {
+        ASSERT_LT(place, totals.size());
+        const TPlain plain = plainWalk(island, dc);
+        EXPECT_EQ(totals[place].Load, plain.Totals.Load) << "island " << place;
+        EXPECT_EQ(totals[place].Gen, plain.Totals.Gen) << "island " << place;
+        EXPECT_EQ(totals[place].Shunt, plain.Totals.Shunt) << "island " << place;
+        EXPECT_EQ(island->GetShuntParts(2).Fixed, plain.FixedMvar) << "island " << place;
+        EXPECT_NE(plain.Totals.Load, 0);
+      }
+      EXPECT_EQ(place, totals.size());
+    }
+  }
+  faulted->SetFaultB(0);
+  SetKyLogSink(previous);
+}
+
+// The AGC units of every island from one walk of the bus table are, island by island and in
+// order, those of a plain walk of each island's buses and their chains: with several units at
+// a bus, units off line or off AGC, a disconnected bus, a bus of no island, and an island of
+// another case in the list.
+TEST(IslandAGCUnits, OneWalkForAllIslandsListsEachIslandsUnitsInBusOrder) {
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  TOPFSystem ps("AGC units of interleaved islands");
+  TOPFSystem other("Another case");
+  constexpr int kIslands = 4;
+  constexpr int kBuses = 4 * 5;
+  for (int n = 1; n <= kBuses; ++n)
+    test::AddTestBus(ps, n, test::TTestBus().InArea(1 + n % 2).OfType(n <= kIslands ? KyBusTypeSlack : KyBusTypeLoad));
+  for (int n = 1; n + kIslands <= kBuses; ++n)
+    test::AddTestLine(ps, ps.GetBusByNumber(n), ps.GetBusByNumber(n + kIslands), 0.1);
+  for (int n = 1; n <= 2; ++n) test::AddTestBus(other, n, test::TTestBus().OfType(n == 1 ? KyBusTypeSlack : KyBusTypeLoad));
+  test::AddTestLine(other, other.GetBusByNumber(1), other.GetBusByNumber(2), 0.1);
+  std::vector<TGen*> units;
+  auto addUnit = [&units](TPowerSystem& c, TBus* bus, const char* id, bool agc) {
+    auto* gen = new TGen(id, bus, 1, 0, 5, -1, 1, 1.0F, 0.1F, 0.5F);
+    c.InsertGen(gen);
+    bus->AddGen(gen);
+    gen->SetAGC(agc);
+    units.push_back(gen);
+  };
+  for (int n = 1; n <= kBuses; ++n) {
+    TBus* bus = ps.GetBusByNumber(n);
+    if (n % 3 == 2) continue;
+    addUnit(ps, bus, "2", n % 5 != 0);
+    if (n % 2 == 0) addUnit(ps, bus, "1", true);
+  }
+  for (int n = 1; n <= 2; ++n) addUnit(other, other.GetBusByNumber(n), "1", true);
+  ps.RelinkAreasAndZones(true, true, true);
+  ps.RebuildGroupBusLists();
+  ps.DetermineIslands(true, true);
+  other.DetermineIslands(true, true);
+  ASSERT_EQ(ps.IslandCount(), kIslands);
+  TIsland* foreign = other.FirstIsland();
+  ASSERT_NE(foreign, nullptr);
+  TIsland* lastOwn = ps.FirstIsland();
+  while (lastOwn->NextIsland) lastOwn = lastOwn->NextIsland;
+
+  // The oracle: each island's buses in table order, each bus's units in chain order.
+  auto plainWalk = [](const TIsland* island) {
+    std::vector<TGen*> gens;
+    if (!island->System) return gens;
+    for (int k = 1; k <= island->System->BusCount(); ++k) {
+      const TBus* bus = island->System->GetBus(k);
+      if (bus->GetIsland() != island) continue;
+      for (TGen* gen : bus->Generators())
+        if (gen->GetStatus() && bus->IsConnected() && gen->GetAGC()) gens.push_back(gen);
+    }
+    return gens;
+  };
+  TBus* strayed = ps.GetBusByNumber(9);
+  TIsland* strayedIsland = strayed->GetIsland();
+  const struct {
+    const char* Name;
+    std::function<void()> Set;
+  } states[] = {
+      {"as built", [] {}},
+      {"units off line", [&] {
+         for (std::size_t k = 0; k < units.size(); k += 4) units[k]->SetStatus(0);
+       }},
+      {"a disconnected bus", [&] { ps.GetBusByNumber(8)->SetBusStatus(0); }},
+      {"a bus of no island", [&] { strayed->SetIsland(nullptr); }},
+      {"an island of another case in the list", [&] { lastOwn->NextIsland = foreign; }},
+  };
+  for (const auto& state : states) {
+    SCOPED_TRACE(state.Name);
+    state.Set();
+    const std::vector<std::vector<TGen*>> lists = TIsland::AGCGensOfIslands(ps.FirstIsland(), ps);
+    std::size_t place = 0;
+    std::size_t listed = 0;
+    for (const TIsland* island = ps.FirstIsland(); island; island = island->NextIsland, ++place) {
+      ASSERT_LT(place, lists.size());
+      EXPECT_EQ(lists[place], plainWalk(island)) << "island " << place;
+      EXPECT_EQ(lists[place], island->GetAGCGens()) << "island " << place;
+      listed += lists[place].size();
+    }
+    EXPECT_EQ(place, lists.size());
+    EXPECT_GT(listed, 0U);
+  }
+  lastOwn->NextIsland = nullptr;
+  strayed->SetIsland(strayedIsland);
   SetKyLogSink(previous);
 }
 
