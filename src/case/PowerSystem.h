@@ -1779,6 +1779,14 @@ class TPowerSystem : public TKyDataModel {
     if (!restoreMarksAll_) writtenBranches_.push_back(branch);
     return true;
   }
+  // The switched shunts alike (TSwitchedSHunt::NoteRestorableWrite); a shunt added, deleted
+  // or moved between buses changes a device chain, which sets the case-wide mark.
+  bool NoteRestorableShunt(TSwitchedSHunt* shunt) {
+    if (restoreMarksPaused_) return false;
+    if (!restoreMarksAll_) writtenShunts_.push_back(shunt);
+    return true;
+  }
+  const std::vector<TSwitchedSHunt*>& WrittenShunts() const { return writtenShunts_; }
   const std::vector<TTRLine*>& WrittenBranches() const { return writtenBranches_; }
   // After a restore put back every written branch (the branches' own marks cleared by it).
   void ClearWrittenBranches() { writtenBranches_.clear(); }
@@ -1791,6 +1799,7 @@ class TPowerSystem : public TKyDataModel {
   // count from this restore of Owner's capture.
   void ResetRestoreMarks(std::uint64_t owner) {
     writtenLoads_.clear();
+    writtenShunts_.clear();
     restoreMarksAll_ = false;
     restoreMarksOwner_ = owner;
   }
@@ -2603,6 +2612,7 @@ class TPowerSystem : public TKyDataModel {
   std::uint64_t restoreMarksOwner_ = 0;
   std::vector<TBusLoad*> writtenLoads_;
   std::vector<TTRLine*> writtenBranches_;
+  std::vector<TSwitchedSHunt*> writtenShunts_;
   bool controlCountersNoted_ = true;
   // Whether a rectangular step left bus angles to be worked out (SettleAngles).
   bool anglesPending_ = false;

@@ -64,6 +64,21 @@ bool Held(const TSystemState::TSwitchedShuntState& s) {
   return std::find(shunts.begin(), shunts.end(), s.Shunt) != shunts.end();
 }
 
+// Whether each device of Written has a record (Records, made at the first call that needs it:
+// device to its index in States) and is still held by the bus of that record.
+template <class TDevice, class TState>
+bool EachWrittenHeld(const std::vector<TDevice*>& written, const std::vector<TState>& states,
+                     TDevice* TState::*device, std::unordered_map<const TDevice*, std::size_t>& records) {
+  if (written.empty()) return true;
+  if (records.empty())
+    for (std::size_t k = 0; k < states.size(); ++k) records.emplace(states[k].*device, k);
+  for (const TDevice* d : written) {
+    const auto it = records.find(d);
+    if (it == records.end() || !Held(states[it->second])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // =======================================================================================
@@ -486,11 +501,27 @@ void TSystemState::RestoreLines(bool statusesOnly, bool markedOnly) {
 // After the generators: loads and online AGC units take their present MW as reference, a
 // bus with generators and type 0 becomes a generator bus, and each bus keeps at most one
 // closed regulating switched shunt (the first).
-void TSystemState::ApplyReferenceValues(bool markedOnly) const {
+void TSystemState::ApplyReferenceValues(bool markedOnly, bool shuntsMarkedOnly) const {
   const bool dc = TPowerSystem::UseDCApprox();
   if (markedOnly) {
     for (TBusLoad* load : case_.WrittenLoads()) load->SetReferenceMW(static_cast<float>(load->GetMW(dc)));
   }
+  // The first closed regulating shunt of the bus keeps its mode, every later one becomes
+  // Fixed. Applied again to a bus that kept it, it changes nothing; on a bus where only some
+  // shunts were put back to their records it gives what it gives on all the records, since
+  // the first closed regulating shunt of the records is never made Fixed.
+  auto oneRegulatingShunt = [](const TBus* bus) {
+    bool regulating = false;
+    for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) {
+      if (shunt->GetStatusByte() != 1) continue;
+      const std::uint8_t mode = shunt->GetControlMode();
+      if (mode != KySSModeDiscrete && mode != KySSModeContinuous) continue;
+      if (regulating) shunt->SetControlMode(KySSModeFixed, false);
+      regulating = true;
+    }
+  };
+  if (shuntsMarkedOnly)
+    for (const TSwitchedSHunt* shunt : case_.WrittenShunts()) oneRegulatingShunt(shunts_[shuntRecords_.at(shunt)].Bus);
   for (TBus* bus : case_.Buses()) {
     if (!markedOnly)
       for (TBusLoad* load : bus->Loads()) {
@@ -501,15 +532,43 @@ void TSystemState::ApplyReferenceValues(bool markedOnly) const {
       if (gen->IsOnline(false) && gen->GetAGC()) gen->SetReferenceMW(gen->GetGenMW());
     if (!bus->Generators().empty() && bus->GetBusType() == KyBusTypeLoad)
       bus->SetBusType(KyBusTypeGenerator);
-    bool regulating = false;
-    for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) {
-      if (shunt->GetStatusByte() != 1) continue;
-      const std::uint8_t mode = shunt->GetControlMode();
-      if (mode != KySSModeDiscrete && mode != KySSModeContinuous) continue;
-      if (regulating) shunt->SetControlMode(KySSModeFixed, false);
-      regulating = true;
-    }
+    if (shuntsMarkedOnly) continue;
+    oneRegulatingShunt(bus);
+    for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) shunt->ClearRestoreMark();
   }
+  if (!shuntsMarkedOnly)
+    for (TBus* bus : case_.RemovedBuses())
+      for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) shunt->ClearRestoreMark();
+}
+
+void TSystemState::RestoreShunt(const TSwitchedShuntState& s) const {
+  TSwitchedSHunt* shunt = s.Shunt;
+  shunt->SetStatus(s.Status);
+  shunt->SetControlMode(s.ControlMode, false);
+  shunt->SetBlocks(s.Blocks);
+  shunt->SetVHigh(s.VHigh);
+  shunt->SetVLow(s.VLow);
+  shunt->SetContinuousRange(s.ContinuousMin, s.ContinuousMax);
+  shunt->SetDesiredValue(0, s.Desired[0]);
+  shunt->SetDesiredValue(1, s.Desired[1]);
+  shunt->SetUseContinuousElement(s.UseContinuous);
+  shunt->SetInnerPFLoop(s.InnerPFLoop);
+  shunt->SetFullCapacitySwitch(s.FullCapacitySwitch);
+  shunt->SetUseVdesiredHigh(s.UseVdesiredHigh);
+  shunt->SetRegulates(s.Regulates);
+  shunt->SetWind(s.Wind);
+  shunt->SetNominalMvar(s.NominalMvar);
+  shunt->SetNominalMW(s.NominalMW);
+  // What the last solution left on the shunt starts afresh.
+  shunt->SetOscillationCount(0);
+  shunt->SetAtHighLimit(false);
+  shunt->SetAtLowLimit(false);
+}
+
+bool TSystemState::OnlyMarkedShuntsWritten() {
+  // As for the loads: a shunt added, deleted or moved changed a chain, which marks every one.
+  return MarksCountFromLastRestore() &&
+         EachWrittenHeld(case_.WrittenShunts(), shunts_, &TSwitchedShuntState::Shunt, shuntRecords_);
 }
 
 void TSystemState::RestoreLoad(const TLoadState& s) const {
@@ -524,20 +583,16 @@ void TSystemState::RestoreLoad(const TLoadState& s) const {
   load->ClearRestoreMark();
 }
 
-bool TSystemState::OnlyMarkedLoadsWritten() {
+bool TSystemState::MarksCountFromLastRestore() const {
   // The marks count from this capture's last restore, on a case whose buses are all its own
-  // (no consolidation moved loads between chains).
-  if (case_.RestoreMarksOwner() != restoreSerial_ || case_.EveryObjectWritten() ||
-      case_.GetConsolidationState() != 0 || !case_.RemovedBuses().empty())
-    return false;
-  if (case_.WrittenLoads().empty()) return true;
-  if (loadRecords_.empty())
-    for (std::size_t k = 0; k < loads_.size(); ++k) loadRecords_.emplace(loads_[k].Load, k);
-  for (const TBusLoad* load : case_.WrittenLoads()) {
-    const auto it = loadRecords_.find(load);
-    if (it == loadRecords_.end() || !Held(loads_[it->second])) return false;
-  }
-  return true;
+  // (no consolidation moved devices between chains).
+  return case_.RestoreMarksOwner() == restoreSerial_ && !case_.EveryObjectWritten() &&
+         case_.GetConsolidationState() == 0 && case_.RemovedBuses().empty();
+}
+
+bool TSystemState::OnlyMarkedLoadsWritten() {
+  return MarksCountFromLastRestore() &&
+         EachWrittenHeld(case_.WrittenLoads(), loads_, &TLoadState::Load, loadRecords_);
 }
 
 std::vector<double> TSystemState::LoadMWInputs() const {
@@ -611,6 +666,8 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
   const bool markedLoadsOnly = OnlyMarkedLoadsWritten();
   // The branches likewise (their flows aside, which every solution writes).
   const bool markedBranchesOnly = OnlyMarkedBranchesWritten();
+  // The switched shunts likewise.
+  const bool markedShuntsOnly = OnlyMarkedShuntsWritten();
   case_.PauseRestoreMarks(true);
 
   // Loads thrown over to another bus since the capture go back to their own buses (only
@@ -660,29 +717,14 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
   restoreChain(buses_, 0, false);
   restoreChain(removedBuses_, buses_.size(), true);
 
-  for (const TSwitchedShuntState& s : shunts_) {
-    if (!Held(s)) continue;
-    TSwitchedSHunt* shunt = s.Shunt;
-    shunt->SetStatus(s.Status);
-    shunt->SetControlMode(s.ControlMode, false);
-    shunt->SetBlocks(s.Blocks);
-    shunt->SetVHigh(s.VHigh);
-    shunt->SetVLow(s.VLow);
-    shunt->SetContinuousRange(s.ContinuousMin, s.ContinuousMax);
-    shunt->SetDesiredValue(0, s.Desired[0]);
-    shunt->SetDesiredValue(1, s.Desired[1]);
-    shunt->SetUseContinuousElement(s.UseContinuous);
-    shunt->SetInnerPFLoop(s.InnerPFLoop);
-    shunt->SetFullCapacitySwitch(s.FullCapacitySwitch);
-    shunt->SetUseVdesiredHigh(s.UseVdesiredHigh);
-    shunt->SetRegulates(s.Regulates);
-    shunt->SetWind(s.Wind);
-    shunt->SetNominalMvar(s.NominalMvar);
-    shunt->SetNominalMW(s.NominalMW);
-    // What the last solution left on the shunt starts afresh.
-    shunt->SetOscillationCount(0);
-    shunt->SetAtHighLimit(false);
-    shunt->SetAtLowLimit(false);
+  if (markedShuntsOnly) {
+    for (TSwitchedSHunt* shunt : case_.WrittenShunts()) {
+      RestoreShunt(shunts_[shuntRecords_.at(shunt)]);
+      shunt->ClearRestoreMark();
+    }
+  } else {
+    for (const TSwitchedShuntState& s : shunts_)
+      if (Held(s)) RestoreShunt(s);
   }
   if (markedLoadsOnly) {
     for (const TBusLoad* load : case_.WrittenLoads()) RestoreLoad(loads_[loadRecords_.at(load)]);
@@ -726,7 +768,8 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
   // A load's reference MW follows from its own values, its bus's voltage and status (all as
   // at the last restore for a load not written since) and the inputs LoadMWInputs lists.
   std::vector<double> loadMWInputs = LoadMWInputs();
-  ApplyReferenceValues(markedLoadsOnly && !TPowerSystem::UseDCApprox() && loadMWInputs == loadMWInputs_);
+  ApplyReferenceValues(markedLoadsOnly && !TPowerSystem::UseDCApprox() && loadMWInputs == loadMWInputs_,
+                       markedShuntsOnly);
   loadMWInputs_ = std::move(loadMWInputs);
   case_.ResetRestoreMarks(restoreSerial_);
   case_.PauseRestoreMarks(false);

@@ -299,9 +299,19 @@ class TSystemState {
   // The inputs of a load's MW beside its own values and its bus's voltage and status: the
   // voltage thresholds, the case load multiplier and the MW scales of areas and zones.
   std::vector<double> LoadMWInputs() const;
+  // Whether the case's restore marks count from this capture's last restore and may name
+  // every device written since (no consolidation, no bus taken out of the table).
+  bool MarksCountFromLastRestore() const;
+  void RestoreShunt(const TSwitchedShuntState& s) const;
+  // Whether the switched shunts the case marked as written since this capture's last restore
+  // are all the shunts that may differ from what that restore left (see
+  // TPowerSystem::NoteRestorableShunt), each with a record and still held by its bus.
+  bool OnlyMarkedShuntsWritten();
   // MarkedOnly: the loads the case listed as written get their reference MW; otherwise
-  // every load of every bus does.
-  void ApplyReferenceValues(bool markedOnly) const;
+  // every load of every bus does. ShuntsMarkedOnly: the one-regulating-shunt rule looks only
+  // at the buses of the shunts the case listed as written (every other bus kept it since the
+  // last restore); otherwise at every bus, whose shunts' restore marks it clears.
+  void ApplyReferenceValues(bool markedOnly, bool shuntsMarkedOnly) const;
   void RestoreStudyTransactions();
   void RestoreMWTransactions();
 
@@ -328,6 +338,8 @@ class TSystemState {
   // The record of each load (made at the first restore that needs it) and the load MW inputs
   // at the last restore.
   std::unordered_map<const TBusLoad*, std::size_t> loadRecords_;
+  // The record of each switched shunt, made alike.
+  std::unordered_map<const TSwitchedSHunt*, std::size_t> shuntRecords_;
   std::vector<double> loadMWInputs_;
   float minVoltSLoad_ = 0;
   float minVoltILoad_ = 0;

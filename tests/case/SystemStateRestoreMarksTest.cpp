@@ -1,12 +1,14 @@
-// A restore after the first one of a capture puts back only the loads and branches written
-// since the last restore (every branch's flows aside): every writer of a value the restore puts
-// back marks its load or branch, or the whole case where it cannot say which. Each row writes through one writer between two restores; after
-// the second every load must read, field by field, as captured, at its own bus, and hold the
-// reference MW of the restored state.
+// A restore after the first one of a capture puts back only the loads, branches and switched
+// shunts written since the last restore (every branch's flows aside): every writer of a value
+// the restore puts back marks its object, or the whole case where it cannot say which. Each
+// row writes through one writer between two restores; after the second every load must read,
+// field by field, as captured, at its own bus, and hold the reference MW of the restored state.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +24,7 @@
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
+#include "network/buses/SwitchedShunt.h"
 #include "network/groups/Area.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObject.h"
@@ -306,4 +309,193 @@ TEST(SystemStateBranchMarksTest, ABranchDeletedAfterItsWriteIsNotVisited) {
 }
 
 }  // namespace system_state_branch_marks_test
+}  // namespace ky
+
+namespace ky {
+namespace system_state_shunt_marks_test {
+
+using system_state_marks_fields::AddFieldTexts;
+
+// The field types of a shunt's status, control mode, nominal Mvar, high voltage and block
+// steps.
+constexpr std::uint16_t kShuntStatus = 81;
+constexpr std::uint16_t kShuntMode = 82;
+constexpr std::uint16_t kShuntNominalMvar = 84;
+constexpr std::uint16_t kShuntVHigh = 85;
+constexpr std::uint16_t kShuntBlockSteps = 443;
+
+// A slack bus and two load buses. The second holds three switched shunts: a closed discrete
+// one, a closed continuous one (which every restore makes Fixed: the bus keeps only its first
+// closed regulating shunt) and an open discrete one; the third holds one.
+struct TShuntCase {
+  TOPFSystem ps{"Shunt marks"};
+  TBus* slack = nullptr;
+  TBus* second = nullptr;
+  TBus* third = nullptr;
+  TShuntCase() {
+    slack = test::AddTestBus(ps, 1, test::TTestBus().OfType(3).AtVoltage(1.0, 0));
+    second = test::AddTestBus(ps, 2, test::TTestBus().AtVoltage(0.98, -1.0));
+    third = test::AddTestBus(ps, 3, test::TTestBus().AtVoltage(0.97, -2.0));
+    test::AddTestLine(ps, slack, second, 0.01, 0.1, 0.02);
+    test::AddTestLine(ps, second, third, 0.02, 0.2, 0.01);
+    Add(second, "1", 1, KySSModeDiscrete, 0.1F);
+    Add(second, "2", 1, KySSModeContinuous, 0.2F);
+    Add(second, "3", 0, KySSModeDiscrete, 0.0F);
+    Add(third, "1", 1, KySSModeDiscrete, 0.15F);
+    // (Adding the continuous shunt made the discrete one Fixed.)
+    Discrete()->SetControlMode(KySSModeDiscrete, false);
+  }
+  TSwitchedSHunt* Add(TBus* bus, const char* id, std::uint8_t status, std::uint8_t mode, float nominalMvar) {
+    const std::array<float, 10> mvar{-0.05F, 0.1F, 0.1F};
+    const std::array<std::int16_t, 10> steps{1, 2, 1};
+    auto* shunt = new TSwitchedSHunt(bus, bus, status, mode, 3, 1.04F, 0.96F, nominalMvar, mvar, steps, false, id,
+                                     KySSRegulatesVolt, 0.01F, -0.1F, 0.2F);
+    TSwitchedShuntList(*bus).AddShunt(shunt);
+    return shunt;
+  }
+  TSwitchedSHunt* Shunt(TBus* bus, const char* id) const { return bus->FindSwitchedShunt(id); }
+  TSwitchedSHunt* Discrete() const { return Shunt(second, "1"); }
+  TSwitchedSHunt* Continuous() const { return Shunt(second, "2"); }
+};
+
+// Every value a restore puts back on each shunt, by getter and bit for bit, with the text of
+// every offered field (locations 0 to 2) of its type.
+std::vector<std::string> ShuntValues(const TPowerSystem& ps) {
+  std::vector<std::string> v;
+  for (const TBus* bus : ps.Buses())
+    for (const TSwitchedSHunt* s : bus->SwitchedShunts()) {
+      v.push_back(std::to_string(bus->GetBusNum()) + " " + s->GetID());
+      auto add = [&v](float x) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &x, sizeof bits);
+        v.push_back(std::to_string(bits));
+      };
+      for (int x : {int{s->GetStatusByte()}, int{s->GetControlMode()}, int{s->GetUseContinuousElement()},
+                    int{s->GetInnerPFLoop()}, int{s->GetFullCapacitySwitch()}, int{s->GetUseVdesiredHigh()},
+                    int{s->GetRegulates()}, int{s->GetWind()}, int{s->GetOscillationCount()},
+                    int{s->GetAtHighLimit()}, int{s->GetAtLowLimit()}})
+        v.push_back(std::to_string(x));
+      for (float x : {s->GetVHigh(), s->GetVLow(), s->GetContinuousMin(), s->GetContinuousMax(),
+                      s->GetDesiredValue(0), s->GetDesiredValue(1), s->GetNominalMvar(), s->GetNominalMW()})
+        add(x);
+      for (const TSwitchedShuntBlock& b : s->Blocks()) {
+        v.push_back(std::to_string(b.Steps));
+        add(b.MvarPerStep);
+      }
+      AddFieldTexts(*s, 2, ps, v);
+    }
+  return v;
+}
+
+// A restore after the first one of a capture puts back only the shunts written since the last
+// restore. Each row writes through one writer between restores of two twin cases; the second
+// twin's restore is made to walk every shunt (the oracle), and both must then hold the same
+// values and modes. A row that writes one shunt's own values must leave the case's marks
+// naming it alone.
+TEST(SystemStateShuntMarksTest, EachShuntWriterIsUndoneAsByARestoreOfEveryShunt) {
+  test::TQueuedAnswerSinkScope sink;
+  struct TRow {
+    const char* name;
+    std::function<void(TShuntCase&)> write;
+    // False for a writer that changes a chain or reads a file: the case-wide mark is set.
+    bool marked = true;
+  };
+  const std::vector<TRow> rows = {
+      {"SetStatus", [](TShuntCase& c) { c.Discrete()->SetStatus(0); }},
+      {"ChangeStatus", [](TShuntCase& c) { c.Shunt(c.second, "3")->ChangeStatus(1); }},
+      {"SetControlMode", [](TShuntCase& c) { c.Discrete()->SetControlMode(KySSModeFixed, false); }},
+      {"SetControlMode of the demoted shunt", [](TShuntCase& c) { c.Continuous()->SetControlMode(KySSModeContinuous, false); }},
+      {"SetControlMode registered", [](TShuntCase& c) { c.Continuous()->SetControlMode(KySSModeContinuous, true); }},
+      {"SetBlocks", [](TShuntCase& c) { c.Discrete()->SetBlocks({{3, 0.2F}}); }},
+      {"SortBlocks", [](TShuntCase& c) {
+         c.Discrete()->SetBlocks({{1, 0.2F}, {1, -0.1F}});
+         c.Discrete()->SortBlocks();
+       }},
+      {"DeleteBlock", [](TShuntCase& c) { c.Discrete()->DeleteBlock(2); }},
+      {"MergeEqualBlocks", [](TShuntCase& c) { c.Discrete()->MergeEqualBlocks(true); }},
+      {"SetVHigh", [](TShuntCase& c) { c.Discrete()->SetVHigh(1.1F); }},
+      {"SetVLow", [](TShuntCase& c) { c.Discrete()->SetVLow(0.9F); }},
+      {"SetContinuousRange", [](TShuntCase& c) { c.Discrete()->SetContinuousRange(-0.3F, 0.4F); }},
+      {"SetDesiredValue 0", [](TShuntCase& c) { c.Discrete()->SetDesiredValue(0, 1.01F); }},
+      {"SetDesiredValue 1", [](TShuntCase& c) { c.Discrete()->SetDesiredValue(1, 0.99F); }},
+      {"SetUseContinuousElement", [](TShuntCase& c) { c.Discrete()->SetUseContinuousElement(true); }},
+      {"SetInnerPFLoop", [](TShuntCase& c) { c.Discrete()->SetInnerPFLoop(true); }},
+      {"SetFullCapacitySwitch", [](TShuntCase& c) { c.Discrete()->SetFullCapacitySwitch(true); }},
+      {"SetUseVdesiredHigh", [](TShuntCase& c) { c.Discrete()->SetUseVdesiredHigh(true); }},
+      {"SetRegulates", [](TShuntCase& c) { c.Discrete()->SetRegulates(KySSRegulatesGenMvar); }},
+      {"SetWind", [](TShuntCase& c) { c.Discrete()->SetWind(true); }},
+      {"SetNominalMvar", [](TShuntCase& c) { c.Discrete()->SetNominalMvar(0.3F); }},
+      {"SetNominalMW", [](TShuntCase& c) { c.Discrete()->SetNominalMW(0.02F); }},
+      // The same value but for its sign bit.
+      {"SetNominalMvar -0", [](TShuntCase& c) { c.Shunt(c.second, "3")->SetNominalMvar(-0.0F); }},
+      {"SetNominalMvar with totals", [](TShuntCase& c) { c.Discrete()->SetNominalMvar(0.25F, nullptr, false); }},
+      {"SetNominalMW with totals", [](TShuntCase& c) { c.Discrete()->SetNominalMW(0.03F, nullptr, false); }},
+      {"SetOscillationCount", [](TShuntCase& c) { c.Discrete()->SetOscillationCount(2); }},
+      {"CheckOscillation", [](TShuntCase& c) {
+         c.Discrete()->SetLastChange(0.1);
+         c.Discrete()->CheckOscillation(-0.1);
+       }},
+      {"SetAtHighLimit", [](TShuntCase& c) { c.Discrete()->SetAtHighLimit(true); }},
+      {"SetAtLowLimit", [](TShuntCase& c) { c.Discrete()->SetAtLowLimit(true); }},
+      {"AssignData", [](TShuntCase& c) {
+         TShuntCase source;
+         source.Discrete()->SetVHigh(1.2F);
+         source.Discrete()->SetStatus(0);
+         c.Discrete()->AssignData(*source.Discrete());
+       }},
+      {"field status", [](TShuntCase& c) { c.Discrete()->PutData(kShuntStatus, "Open", 0); }},
+      {"field mode", [](TShuntCase& c) { c.Continuous()->PutData(kShuntMode, "Continuous", 0); }},
+      {"field nominal Mvar", [](TShuntCase& c) { c.Discrete()->PutData(kShuntNominalMvar, "33", 0); }},
+      {"field high voltage", [](TShuntCase& c) { c.Discrete()->PutData(kShuntVHigh, "1.08", 0); }},
+      {"field block steps", [](TShuntCase& c) { c.Discrete()->PutData(kShuntBlockSteps, "4", 4); }},
+      {"shunt added", [](TShuntCase& c) { c.Add(c.third, "2", 1, KySSModeDiscrete, 0.05F); }, false},
+      {"shunt deleted", [](TShuntCase& c) {
+         TSwitchedSHunt* s = c.second->SwitchedShunts().front();
+         s->SetVHigh(1.3F);
+         ASSERT_TRUE(c.second->RemoveSwitchedShunt(s->GetID()));
+       }, false},
+      // To the second bus, and back at the second pass.
+      {"shunt moved", [](TShuntCase& c) {
+         const bool back = c.third->SwitchedShunts().empty();
+         TSwitchedSHunt* s = (back ? c.second : c.third)->SwitchedShunts().back();
+         s->SetVLow(0.8F);
+         ASSERT_TRUE(c.ps.MoveSwitchedShunt(back ? c.third : c.second, s, false));
+       }, false},
+  };
+  for (const TRow& row : rows) {
+    TShuntCase marked;
+    TShuntCase oracle;
+    TSystemState markedState(marked.ps, false);
+    TSystemState oracleState(oracle.ps, false);
+    markedState.Capture(false, false);
+    oracleState.Capture(false, false);
+    markedState.RestoreForContingency();
+    oracleState.RestoreForContingency();
+    const std::vector<std::string> restored = ShuntValues(marked.ps);
+    ASSERT_EQ(ShuntValues(oracle.ps), restored) << row.name;
+    for (int pass = 0; pass < 2; ++pass) {
+      row.write(marked);
+      row.write(oracle);
+      if (row.marked) {
+        EXPECT_FALSE(marked.ps.EveryObjectWritten()) << row.name;
+        EXPECT_FALSE(marked.ps.WrittenShunts().empty()) << row.name;
+        EXPECT_NE(ShuntValues(marked.ps), restored) << row.name;
+      } else {
+        EXPECT_TRUE(marked.ps.EveryObjectWritten()) << row.name;
+      }
+      oracle.ps.NoteEveryObjectWritten();
+      markedState.RestoreForContingency();
+      oracleState.RestoreForContingency();
+      EXPECT_EQ(ShuntValues(marked.ps), ShuntValues(oracle.ps)) << row.name << ", pass " << pass;
+      if (row.marked) {
+        EXPECT_EQ(ShuntValues(marked.ps), restored) << row.name << ", pass " << pass;
+      }
+      for (const TBus* bus : marked.ps.Buses())
+        for (const TSwitchedSHunt* s : bus->SwitchedShunts())
+          EXPECT_FALSE(s->HasRestoreMark()) << row.name << " shunt " << bus->GetBusNum() << " " << s->GetID();
+    }
+  }
+}
+
+}  // namespace system_state_shunt_marks_test
 }  // namespace ky

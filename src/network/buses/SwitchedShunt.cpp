@@ -159,6 +159,7 @@ std::atomic<std::size_t> continuousInProcess{0};
 std::size_t TSwitchedSHunt::ContinuousCountInProcess() { return continuousInProcess.load(std::memory_order_relaxed); }
 
 void TSwitchedSHunt::PutControlMode(std::uint8_t mode) {
+  if (mode != controlMode_) NoteRestorableWrite();
   const bool was = controlMode_ == KySSModeContinuous;
   const bool is = mode == KySSModeContinuous;
   controlMode_ = mode;
@@ -204,6 +205,8 @@ TSwitchedSHunt::TSwitchedSHunt(TBus* bus, TBus* regulatedBus, std::uint8_t statu
 }
 
 TSwitchedSHunt::~TSwitchedSHunt() {
+  // The case's list of written shunts may name this one: the next restore walks every shunt.
+  if (TPowerSystem* ownerCase = GetCase()) ownerCase->NoteEveryObjectWritten();
   PutControlMode(KySSModeFixed);
   BeforeDestruction();
   if (regBus_) regBus_->UnregisterRegulator(this);
@@ -213,7 +216,13 @@ TSwitchedSHunt::~TSwitchedSHunt() {
   }
 }
 
+void TSwitchedSHunt::NoteFirstRestorableWrite() {
+  TPowerSystem* ownerCase = GetCase();
+  if (ownerCase && ownerCase->NoteRestorableShunt(this)) restoreMark_ = true;
+}
+
 void TSwitchedSHunt::ClearRegulationState() {
+  NoteRestorableWrite();
   sensitivity_ = 0;
   lastChange_ = 0;
   oscillationCount_ = 0;
@@ -224,6 +233,7 @@ void TSwitchedSHunt::ClearRegulationState() {
 
 void TSwitchedSHunt::AssignData(const TKyObject& source) {
   if (const auto* other = dynamic_cast<const TSwitchedSHunt*>(&source); other && other != this) {
+    NoteRestorableWrite();
     status_ = other->status_;
     SetControlMode(other->controlMode_, true);
     blockCount_ = other->blockCount_;
@@ -258,6 +268,7 @@ TSwitchedSHunt* TSwitchedSHunt::FindSameInCase(const TPowerSystem& otherCase) co
 
 bool TSwitchedSHunt::ChangeStatus(std::uint8_t status) {
   if (status == status_) return false;
+  NoteRestorableWrite();
   if (status == 1 && nominalMvar_ == 0 && controlMode_ == KySSModeFixed) {
     for (int k = 0; k < blockCount_; ++k) {
       if (blocks_[k].MvarPerStep <= 0) continue;
@@ -409,6 +420,7 @@ double TSwitchedSHunt::GetPower(int kind, bool nominal, int view) const {
 // Blocks
 
 void TSwitchedSHunt::SetBlocks(const std::vector<TSwitchedShuntBlock>& blocks) {
+  NoteRestorableWrite();
   blocks_ = {};
   blockCount_ = static_cast<int>(std::min<std::size_t>(blocks.size(), KySSMaxBlocks));
   for (int k = 0; k < blockCount_; ++k) blocks_[k] = blocks[k];
@@ -423,6 +435,7 @@ bool TSwitchedSHunt::SortBlocks() {
   for (int k = 0; k + 1 < blockCount_; ++k)
     if (blocks_[k].MvarPerStep > 0 && blocks_[k + 1].MvarPerStep < 0) outOfOrder = true;
   if (!outOfOrder) return false;
+  NoteRestorableWrite();
   std::stable_partition(blocks_.begin(), blocks_.begin() + blockCount_,
                         [](const TSwitchedShuntBlock& b) { return b.MvarPerStep < 0; });
   const int style = getBusIdentifierStyle();
@@ -434,6 +447,7 @@ bool TSwitchedSHunt::SortBlocks() {
 
 void TSwitchedSHunt::DeleteBlock(int k) {
   if (k < 1 || k > KySSMaxBlocks || k > blockCount_) return;
+  NoteRestorableWrite();
   for (int j = k - 1; j + 1 < KySSMaxBlocks; ++j) blocks_[j] = blocks_[j + 1];
   blocks_[KySSMaxBlocks - 1] = {};
   --blockCount_;
@@ -441,6 +455,7 @@ void TSwitchedSHunt::DeleteBlock(int k) {
 }
 
 void TSwitchedSHunt::MergeEqualBlocks(bool adjacentOnly) {
+  NoteRestorableWrite();
   if (adjacentOnly) {
     for (int k = blockCount_ - 1; k >= 1; --k) {
       if (blocks_[k].MvarPerStep != blocks_[k - 1].MvarPerStep) continue;
@@ -458,8 +473,8 @@ void TSwitchedSHunt::MergeEqualBlocks(bool adjacentOnly) {
 }
 
 void TSwitchedSHunt::SetContinuousRange(float minimum, float maximum) {
-  continuousMin_ = minimum;
-  continuousMax_ = maximum;
+  Put(continuousMin_, minimum);
+  Put(continuousMax_, maximum);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -544,14 +559,14 @@ void TSwitchedSHunt::SetNominalMvar(float value, TShuntTotals* busTotals, bool k
   if (keepTotals && status_ == 1)
     if (std::array<double, 2>* entry = TotalsEntry(busTotals))
       (*entry)[1] += static_cast<double>(value) - nominalMvar_;
-  nominalMvar_ = value;
+  Put(nominalMvar_, value);
 }
 
 void TSwitchedSHunt::SetNominalMW(float value, TShuntTotals* busTotals, bool keepTotals) {
   if (keepTotals && status_ == 1)
     if (std::array<double, 2>* entry = TotalsEntry(busTotals))
       (*entry)[0] += static_cast<double>(value) - nominalMW_;
-  nominalMW_ = value;
+  Put(nominalMW_, value);
 }
 
 TSwitchedSHunt::TControlStep TSwitchedSHunt::ApplyControlStep(bool force, double deltaQ,
@@ -705,11 +720,11 @@ bool TSwitchedSHunt::UpdateLimitFlags() {
                                             std::max(vLow_, vHigh_));
   const double v = regBus_->GetVoltPU();
   if (desired > v && available.Up < 1e-7) {
-    atHigh_ = true;
+    Put(atHigh_, true);
     return true;
   }
   if (desired < v && available.Down < 1e-7) {
-    atLow_ = true;
+    Put(atLow_, true);
     return true;
   }
   return false;
@@ -794,15 +809,16 @@ void TSwitchedSHunt::SetRegulationMark(bool value) {
 }
 
 void TSwitchedSHunt::SetOscillationCount(std::uint8_t value) {
-  oscillationCount_ = value;
+  Put(oscillationCount_, value);
   if (value != 0) NoteControlCounters();
 }
 
 void TSwitchedSHunt::CheckOscillation(double change) {
   if (change == 0 || change != -lastChange_) {
-    oscillationCount_ = 0;
+    Put(oscillationCount_, std::uint8_t{0});
     return;
   }
+  NoteRestorableWrite();
   ++oscillationCount_;
   NoteControlCounters();
   if (oscillationCount_ < gOscillationLimit) return;
@@ -1131,6 +1147,7 @@ bool TSwitchedSHunt::SaveToStream(TKyStream& stream, int version, std::string* e
 
 bool TSwitchedSHunt::ReadRecord(TKyStream& stream, int version, std::int32_t& busNumber,
                                 std::int32_t& regBusNumber, std::string* errorText) {
+  NoteRestorableWrite();
   if (version >= KySSVersionElementPart && !ReadBaseRecord(stream, version, errorText))
     return false;
   TSwitchedShuntRecordReader r(stream, errorText);

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -233,7 +234,7 @@ class TSwitchedSHunt : public TPSShuntObject {
   // ---- Status, mode, regulation ----
 
   std::uint8_t GetStatusByte() const { return status_; }
-  void SetStatus(std::uint8_t status) { status_ = status; }
+  void SetStatus(std::uint8_t status) { Put(status_, status); }
   // A status change: closing a Fixed shunt with zero nominal Mvar first sets it to one step
   // of its first positive block (when that exceeds the tolerance). Answers whether the
   // status changed.
@@ -261,23 +262,23 @@ class TSwitchedSHunt : public TPSShuntObject {
   static std::string ControlModeText(std::uint8_t mode);
 
   std::uint8_t GetRegulates() const { return regulates_; }
-  void SetRegulates(std::uint8_t kind) { regulates_ = kind; }
+  void SetRegulates(std::uint8_t kind) { Put(regulates_, kind); }
   bool GetWind() const { return wind_; }
-  void SetWind(bool value) { wind_ = value; }
+  void SetWind(bool value) { Put(wind_, value); }
   TBus* GetRegBus() const { return regBus_; }
   // Leaves the old regulated bus's list of regulating devices and joins the new one's.
   void SetRegBus(TBus* bus);
 
   float GetVHigh() const { return vHigh_; }
   float GetVLow() const { return vLow_; }
-  void SetVHigh(float value) { vHigh_ = value; }
-  void SetVLow(float value) { vLow_ = value; }
+  void SetVHigh(float value) { Put(vHigh_, value); }
+  void SetVLow(float value) { Put(vLow_, value); }
   float GetDesiredValue(int location) const { return desired_[location == 1 ? 1 : 0]; }
-  void SetDesiredValue(int location, float value) { desired_[location == 1 ? 1 : 0] = value; }
+  void SetDesiredValue(int location, float value) { Put(desired_[location == 1 ? 1 : 0], value); }
   bool GetUseVdesiredHigh() const { return useVdesiredHigh_; }
-  void SetUseVdesiredHigh(bool value) { useVdesiredHigh_ = value; }
+  void SetUseVdesiredHigh(bool value) { Put(useVdesiredHigh_, value); }
   bool GetInnerPFLoop() const { return innerPFLoop_; }
-  void SetInnerPFLoop(bool value) { innerPFLoop_ = value; }
+  void SetInnerPFLoop(bool value) { Put(innerPFLoop_, value); }
   float GetRemotePercent() const { return remotePercent_; }
   void SetRemotePercent(float value) { remotePercent_ = value; }
 
@@ -291,8 +292,8 @@ class TSwitchedSHunt : public TPSShuntObject {
     __builtin_prefetch(&status_);
     __builtin_prefetch(&nominalMW_);
   }
-  void SetNominalMvar(float value) { nominalMvar_ = value; }
-  void SetNominalMW(float value) { nominalMW_ = value; }
+  void SetNominalMvar(float value) { Put(nominalMvar_, value); }
+  void SetNominalMW(float value) { Put(nominalMW_, value); }
   // The same, moving the bus's entry of the per-bus totals (MW, Mvar pairs indexed by the
   // bus's table slot - 1) by the difference when the shunt is closed and KeepTotals is set.
   void SetNominalMvar(float value, TShuntTotals* busTotals, bool keepTotals);
@@ -325,12 +326,12 @@ class TSwitchedSHunt : public TPSShuntObject {
   void MergeEqualBlocks(bool adjacentOnly);
 
   bool GetUseContinuousElement() const { return useContinuous_; }
-  void SetUseContinuousElement(bool value) { useContinuous_ = value; }
+  void SetUseContinuousElement(bool value) { Put(useContinuous_, value); }
   float GetContinuousMin() const { return continuousMin_; }
   float GetContinuousMax() const { return continuousMax_; }
   void SetContinuousRange(float minimum, float maximum);
   bool GetFullCapacitySwitch() const { return fullCapacitySwitch_; }
-  void SetFullCapacitySwitch(bool value) { fullCapacitySwitch_ = value; }
+  void SetFullCapacitySwitch(bool value) { Put(fullCapacitySwitch_, value); }
 
   // ---- Regulation state ----
 
@@ -349,14 +350,27 @@ class TSwitchedSHunt : public TPSShuntObject {
   void SetOscillationCount(std::uint8_t value);
   bool GetAtHighLimit() const { return atHigh_; }
   bool GetAtLowLimit() const { return atLow_; }
-  void SetAtHighLimit(bool value) { atHigh_ = value; }
-  void SetAtLowLimit(bool value) { atLow_ = value; }
+  void SetAtHighLimit(bool value) { Put(atHigh_, value); }
+  void SetAtLowLimit(bool value) { Put(atLow_, value); }
   bool GetFullCapacityOperated() const { return fullCapacityOperated_; }
   void SetFullCapacityOperated(bool value) { fullCapacityOperated_ = value; }
   bool GetRecheck() const { return recheck_; }
   void SetRecheck(bool value) { recheck_ = value; }
   bool GetPendingRecheck() const { return pendingRecheck_; }
   void SetPendingRecheck(bool value) { pendingRecheck_ = value; }
+
+  // ---- Restore mark ----
+
+  // Every write of a field a state snapshot's restore puts back (status, mode, blocks, band,
+  // continuous range, desired values, the control flags, regulated kind, wind, nominal
+  // values, and the oscillation count and limit flags a solution leaves) puts the shunt, on
+  // its first such write since the last restore, on its case's list of written shunts
+  // (TPowerSystem::NoteRestorableShunt), so that the next restore puts back only those.
+  void NoteRestorableWrite() {
+    if (!restoreMark_) NoteFirstRestorableWrite();
+  }
+  bool HasRestoreMark() const { return restoreMark_; }
+  void ClearRestoreMark() { restoreMark_ = false; }
 
   // ---- Control steps (per unit) ----
 
@@ -496,6 +510,13 @@ class TSwitchedSHunt : public TPSShuntObject {
   TSwitchedSHunt();
   // Every write of the control mode, so that the count of continuous shunts follows it.
   void PutControlMode(std::uint8_t mode);
+  // A restored field takes Value, the shunt marked when its bits change.
+  template <class T>
+  void Put(T& field, T value) {
+    if (std::memcmp(&field, &value, sizeof(T)) != 0) NoteRestorableWrite();
+    field = value;
+  }
+  void NoteFirstRestorableWrite();
   // Notes a counter other than zero in the shunt's case.
   void NoteControlCounters() const;
   bool ReadRecord(TKyStream& stream, int version, std::int32_t& busNumber,
@@ -543,6 +564,7 @@ class TSwitchedSHunt : public TPSShuntObject {
   bool fullCapacityOperated_ = false;
   bool recheck_ = false;
   bool pendingRecheck_ = false;
+  bool restoreMark_ = false;
   const TBCSwitchedSHunt* baseCase_ = nullptr;
 };
 

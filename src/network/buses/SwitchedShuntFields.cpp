@@ -466,6 +466,8 @@ void TSwitchedSHunt::AfterValuesApplied() { SortBlocks(); }
 
 bool TSwitchedSHunt::PutDataText(std::uint16_t fieldType, const std::string& value,
                                  const std::string& extraText, int location) {
+  // (A field text may write any restored field, several at once.)
+  NoteRestorableWrite();
   if (IsGERecordField(TGESwitchedShunt::Prototype(), fieldType)) return GEPutData(geSwitchedShunt_, fieldType, value, location);
   if (IsGERecordField(TGEShunt::Prototype(), fieldType)) return GEPutData(geShunt_, fieldType, value, location);
   const double base = GetDisplaySBase();
@@ -496,7 +498,11 @@ bool TSwitchedSHunt::PutDataText(std::uint16_t fieldType, const std::string& val
     case switched_shunt_field::BusNum: {
       const std::int32_t n = ShortStrToIntDef(value, 0);
       if (n != 0 && n != GetBusNumber() && ps)
-        if (TBus* b = ps->GetBusByNumber(n)) SetBus(b);
+        if (TBus* b = ps->GetBusByNumber(n)) {
+          // (Moved between buses: the next restore walks every shunt.)
+          ps->NoteEveryObjectWritten();
+          SetBus(b);
+        }
       return true;
     }
     case switched_shunt_field::SSStatus:
@@ -636,7 +642,11 @@ bool TSwitchedSHunt::Toggle(std::uint16_t fieldType, int location, bool forceOn,
   if (TPSShuntObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption,
                              text))
     return true;
-  auto flip = [&](bool& flag) { flag = KyToggledBoolean(flag, forceOn, forceOff); };
+  auto flip = [&](bool& flag) {
+    const bool next = KyToggledBoolean(flag, forceOn, forceOff);
+    if (next != flag) NoteRestorableWrite();
+    flag = next;
+  };
   switch (fieldType) {
     case switched_shunt_field::SSStatus:
       yesCaption = u"&Closed";
