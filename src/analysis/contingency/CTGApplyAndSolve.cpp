@@ -147,12 +147,24 @@ double NominalLoadMW(const TBus& bus) {
 // their own, which may run on their own units.
 class TCutOffParts {
  public:
-  explicit TCutOffParts(const TPowerSystem& ps) : statusStamp_(LoadGatherStamp()), islandStamp_(BusIslandStamp()) {
+  // Marks gets each bus's energized-change mark before any action (1 live, 0 dead).
+  TCutOffParts(const TPowerSystem& ps, std::vector<std::uint8_t>& marks)
+      : statusStamp_(LoadGatherStamp()), islandStamp_(BusIslandStamp()) {
     std::unordered_map<const TIsland*, int> index;
     before_.reserve(ps.Buses().size());
+    marks.clear();
+    marks.reserve(ps.Buses().size());
+    // Buses of one island mostly follow each other: the last island's number is kept at hand.
+    const TIsland* last = nullptr;
+    int lastIndex = -1;
     for (const TBus* bus : ps.Buses()) {
+      marks.push_back(bus->IsConnected() ? 1 : 0);
       const TIsland* island = bus->IsConnected() ? bus->GetIsland() : nullptr;
-      before_.push_back(island ? index.try_emplace(island, static_cast<int>(index.size())).first->second : -1);
+      if (island && island != last) {
+        last = island;
+        lastIndex = index.try_emplace(island, static_cast<int>(index.size())).first->second;
+      }
+      before_.push_back(island ? lastIndex : -1);
     }
     islandsBefore_ = index.size();
     counted_.assign(ps.Buses().size(), false);
@@ -355,12 +367,10 @@ bool ApplyActionsInGroups(TCTGRecNaked& container, int kind, TPowerSystem& ps, c
   for (TArea* area : ps.Areas()) area->ContingencyMWChange = 0;
   // Energized-change marks start from the buses' states before any action.
   std::vector<std::uint8_t> marks;
-  marks.reserve(ps.Buses().size());
-  for (const TBus* bus : ps.Buses()) marks.push_back(bus->IsConnected() ? 1 : 0);
+  TCutOffParts cutOff(ps, marks);
   // The count of writes that every change of a bus's status notes, read when the marks were
   // last brought up to date: while it stands, a walk of the marks would change none.
   std::uint64_t marksStamp = LoadGatherStamp();
-  TCutOffParts cutOff(ps);
   auto applyGroup = [&](int group, bool postCheck) {
     return ApplyContingencyActions(container, ps, globalCase, group, postCheck, actionStatus);
   };
