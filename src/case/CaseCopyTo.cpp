@@ -38,6 +38,7 @@
 #include "network/groups/Island.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
+#include "network/BusIslandStamp.h"
 #include "network/interfaces/Interface.h"
 #include "network/records/MutualImpedance.h"
 #include "ui/LogSink.h"
@@ -326,6 +327,7 @@ void TPowerSystem::CopyIslandsTo(TPowerSystem& target) const {
       if (bus->GetIsland() != island) continue;
       TBus* mapped = map(bus);
       if (!mapped) continue;
+      NoteBusIslandWrite();
       mapped->SetIsland(copy);
       if (copy->Energized && mapped->IsConnected() && mapped->GetArea())
         mapped->GetArea()->SetIslandHasAGC(mapped->GetArea()->AddIsland(copy), false);

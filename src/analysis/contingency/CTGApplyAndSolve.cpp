@@ -22,6 +22,8 @@
 #include "files/AuxFileLoader.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "network/BusIslandStamp.h"
+#include "network/LoadGatherStamp.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -145,12 +147,24 @@ double NominalLoadMW(const TBus& bus) {
 // their own, which may run on their own units.
 class TCutOffParts {
  public:
-  explicit TCutOffParts(const TPowerSystem& ps) {
+  // Marks gets each bus's energized-change mark before any action (1 live, 0 dead).
+  TCutOffParts(const TPowerSystem& ps, std::vector<std::uint8_t>& marks)
+      : statusStamp_(LoadGatherStamp()), islandStamp_(BusIslandStamp()) {
     std::unordered_map<const TIsland*, int> index;
     before_.reserve(ps.Buses().size());
+    marks.clear();
+    marks.reserve(ps.Buses().size());
+    // Buses of one island mostly follow each other: the last island's number is kept at hand.
+    const TIsland* last = nullptr;
+    int lastIndex = -1;
     for (const TBus* bus : ps.Buses()) {
+      marks.push_back(bus->IsConnected() ? 1 : 0);
       const TIsland* island = bus->IsConnected() ? bus->GetIsland() : nullptr;
-      before_.push_back(island ? index.try_emplace(island, static_cast<int>(index.size())).first->second : -1);
+      if (island && island != last) {
+        last = island;
+        lastIndex = index.try_emplace(island, static_cast<int>(index.size())).first->second;
+      }
+      before_.push_back(island ? lastIndex : -1);
     }
     islandsBefore_ = index.size();
     counted_.assign(ps.Buses().size(), false);
@@ -158,6 +172,11 @@ class TCutOffParts {
 
   // The live islands that hold cut-off buses now, each with those buses (in bus order).
   std::vector<std::vector<TBus*>> LiveParts(const TPowerSystem& ps) const {
+    // With no bus's status or island written since the first look (every change of a bus's
+    // status notes a load gather write), every live bus is still in its former island, which
+    // continues whole: nothing is cut off.
+    if (LoadGatherStamp() == statusStamp_ && BusIslandStamp() == islandStamp_ && ps.Buses().size() == before_.size())
+      return {};
     // Per former island, the present islands of its live buses with their counts, in the
     // order met.
     std::vector<std::vector<std::pair<const TIsland*, int>>> parts(islandsBefore_);
@@ -204,6 +223,8 @@ class TCutOffParts {
   }
 
  private:
+  std::uint64_t statusStamp_;
+  std::uint64_t islandStamp_;
   std::vector<int> before_;
   std::size_t islandsBefore_ = 0;
   std::vector<bool> counted_;
@@ -346,9 +367,10 @@ bool ApplyActionsInGroups(TCTGRecNaked& container, int kind, TPowerSystem& ps, c
   for (TArea* area : ps.Areas()) area->ContingencyMWChange = 0;
   // Energized-change marks start from the buses' states before any action.
   std::vector<std::uint8_t> marks;
-  marks.reserve(ps.Buses().size());
-  for (const TBus* bus : ps.Buses()) marks.push_back(bus->IsConnected() ? 1 : 0);
-  TCutOffParts cutOff(ps);
+  TCutOffParts cutOff(ps, marks);
+  // The count of writes that every change of a bus's status notes, read when the marks were
+  // last brought up to date: while it stands, a walk of the marks would change none.
+  std::uint64_t marksStamp = LoadGatherStamp();
   auto applyGroup = [&](int group, bool postCheck) {
     return ApplyContingencyActions(container, ps, globalCase, group, postCheck, actionStatus);
   };
@@ -418,7 +440,9 @@ bool ApplyActionsInGroups(TCTGRecNaked& container, int kind, TPowerSystem& ps, c
     islandsSound = false;
     EstimateNewlyEnergizedBusVoltages(ps);
     // Buses the contingency energized or cut off; the load and generation cut off.
-    for (std::size_t b = 0; b < ps.Buses().size() && b < marks.size(); ++b) {
+    const std::uint64_t statusNow = LoadGatherStamp();
+    const bool walk = statusNow != marksStamp || ps.Buses().size() != marks.size();
+    for (std::size_t b = 0; walk && b < ps.Buses().size() && b < marks.size(); ++b) {
       TBus* bus = ps.Buses()[b];
       if (bus->IsConnected() && marks[b] == 0) {
         marks[b] = kEnergized;
@@ -431,6 +455,7 @@ bool ApplyActionsInGroups(TCTGRecNaked& container, int kind, TPowerSystem& ps, c
         genMW += static_cast<float>(SumOnlineGenMWAtBus(*bus));
       }
     }
+    marksStamp = statusNow;
     // Live parts cut off from the rest: their load and generation are lost to it as well.
     const std::vector<std::vector<TBus*>> parts = cutOff.LiveParts(ps);
     for (const auto& part : parts)

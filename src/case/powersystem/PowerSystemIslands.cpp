@@ -19,6 +19,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/SparMat.h"
 #include "network/ElementUnitHelpers.h"
+#include "network/BusIslandStamp.h"
 #include "network/branches/StatusJournal.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
@@ -180,6 +181,7 @@ void FreeIslandList(const std::vector<TArea*>& areas, TIsland*& head, int& count
 void TPowerSystem::ClearIslands() {
   islandsFormedEndsBuild_ = 0;
   FreeIslandList(areas_, islandHead_, islandCount_);
+  NoteBusIslandWrite();
   for (TBus* bus : buses_) bus->SetIsland(nullptr);
   for (TBus* bus : RemovedBuses()) bus->SetIsland(nullptr);
 }
@@ -431,6 +433,7 @@ void TPowerSystem::FormIslands(const std::vector<TBus*>& candidates, bool overRe
     }
     bus->SetIsland(island);
   }
+  NoteBusIslandWrite();
   if (overRepresentatives)
     for (int i = 1; i <= n; ++i)
       if (TBus* bus = GetBus(i); repOf(bus) != bus) bus->SetIsland(repOf(bus)->GetIsland());
@@ -457,6 +460,7 @@ bool TPowerSystem::AdoptFormedIslands(const TFormedIslands& formed, const std::v
     ++islandCount_;
     made.push_back(island);
   }
+  NoteBusIslandWrite();
   for (std::size_t i = 0; i < buses_.size(); ++i) {
     TBus* bus = buses_[i];
     const std::int32_t at = formed.BusIsland[i];
@@ -710,6 +714,7 @@ void TPowerSystem::DetermineIslands(bool energise, bool allowNewSlack, TFormedIs
   // 14.
   for (TArea* area : areas_) area->SetIslandsKnown(true);
   // 15. Buses consolidation took out follow their representative.
+  NoteBusIslandWrite();
   for (TBus* bus : RemovedBuses()) {
     TBus* rep = bus->GetRepresentativeBus();
     if (rep && rep != bus) {

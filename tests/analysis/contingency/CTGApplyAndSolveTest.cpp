@@ -326,6 +326,38 @@ class CTGApplyAndSolveTest : public ::testing::Test {
       if (line.find(text) != std::string::npos) ++n;
     return n;
   }
+  // Three parts that hang off the example, each cut off by one outage: a load alone (bus 19 off
+  // bus 12); a unit with a load it can carry (buses 15 and 16 off bus 5); and a 10 MW unit
+  // behind a weak line to a 60 MW load (buses 17 and 18 off bus 4). Solved.
+  void AddCutOffParts() {
+    const std::filesystem::path folder = test::UniqueTempPath("islands");
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "parts.aux").string();
+    {
+      std::ofstream aux(file);
+      aux << "DATA (Bus, [BusNum, BusName, BusNomVolt, AreaNum, ZoneNum, BusPUVolt], AUXDEF, CREATE)\n{\n"
+             "15 \"Unit A\" 0 1 1 1.02\n16 \"Load A\" 0 1 1 1.0\n17 \"Unit B\" 0 1 1 1.0\n"
+             "18 \"Load B\" 0 1 1 1.0\n19 \"Load C\" 0 1 1 1.0\n}\n"
+             "DATA (Gen, [BusNum, GenID, GenStatus, GenMW, GenMVR, GenVoltSet, GenMVRMax, GenMVRMin, GenAGCAble, "
+             "GenAVRAble, GenMWMin, GenMWMax], AUXDEF, CREATE)\n{\n"
+             "15 \"1\" \"Closed\" 30 0 1.02 50 -50 \"YES\" \"YES\" 0 100\n"
+             "17 \"1\" \"Closed\" 10 0 1.0 50 -50 \"YES\" \"YES\" 0 10\n}\n"
+             "DATA (Load, [BusNum, LoadID, LoadStatus, LoadSMW, LoadSMVR], AUXDEF, CREATE)\n{\n"
+             "16 \"1\" \"Closed\" 20 5\n18 \"1\" \"Closed\" 60 20\n19 \"1\" \"Closed\" 10 2\n}\n"
+             "DATA (Branch, [BusNum, BusNum:1, LineCircuit, LineStatus, LineR, LineX, LineC, LineAMVA, LineAMVA:1, "
+             "LineAMVA:2], AUXDEF, CREATE)\n{\n"
+             "5 15 \"1\" \"Closed\" 0.005 0.05 0 999 999 999\n15 16 \"1\" \"Closed\" 0.005 0.05 0 999 999 999\n"
+             "4 18 \"1\" \"Closed\" 0.005 0.05 0 999 999 999\n17 18 \"1\" \"Closed\" 0.1 1.0 0 999 999 999\n"
+             "12 19 \"1\" \"Closed\" 0.01 0.1 0 999 999 999\n}\n";
+    }
+    TKyGenericDataModel* model = &ps_;
+    std::string error;
+    ASSERT_TRUE(LoadAuxFile(file, model, KyAuxFileKindAux, nullptr, error)) << error;
+    std::filesystem::remove_all(folder);
+    for (int n : {15, 16, 17, 18, 19}) ASSERT_NE(ps_.GetBusByNumber(n), nullptr) << n;
+    ps_.DetermineIslands(true, true);
+    ASSERT_TRUE(test::SolveCase(ps_));
+  }
   TTRLine* Branch(int from, int to) {
     return ps_.GetBusByNumber(from)->FindBranch(ps_.GetBusByNumber(to), "1");
   }
@@ -489,33 +521,7 @@ TEST_F(CTGApplyAndSolveTest, LoadCutOffCountsUnlessItsThrowOverBusServesIt) {
 // which cannot run on its own and is dropped while the rest of the network solves. Each
 // reports the load and generation cut off with it.
 TEST_F(CTGApplyAndSolveTest, APartCutOffCountsItsLoadAndGenerationAndIsDroppedWhenItCannotRunAlone) {
-  const std::filesystem::path folder = test::UniqueTempPath("islands");
-  std::filesystem::create_directories(folder);
-  const std::string file = (folder / "parts.aux").string();
-  {
-    std::ofstream aux(file);
-    aux << "DATA (Bus, [BusNum, BusName, BusNomVolt, AreaNum, ZoneNum, BusPUVolt], AUXDEF, CREATE)\n{\n"
-           "15 \"Unit A\" 0 1 1 1.02\n16 \"Load A\" 0 1 1 1.0\n17 \"Unit B\" 0 1 1 1.0\n"
-           "18 \"Load B\" 0 1 1 1.0\n19 \"Load C\" 0 1 1 1.0\n}\n"
-           "DATA (Gen, [BusNum, GenID, GenStatus, GenMW, GenMVR, GenVoltSet, GenMVRMax, GenMVRMin, GenAGCAble, "
-           "GenAVRAble, GenMWMin, GenMWMax], AUXDEF, CREATE)\n{\n"
-           "15 \"1\" \"Closed\" 30 0 1.02 50 -50 \"YES\" \"YES\" 0 100\n"
-           "17 \"1\" \"Closed\" 10 0 1.0 50 -50 \"YES\" \"YES\" 0 10\n}\n"
-           "DATA (Load, [BusNum, LoadID, LoadStatus, LoadSMW, LoadSMVR], AUXDEF, CREATE)\n{\n"
-           "16 \"1\" \"Closed\" 20 5\n18 \"1\" \"Closed\" 60 20\n19 \"1\" \"Closed\" 10 2\n}\n"
-           "DATA (Branch, [BusNum, BusNum:1, LineCircuit, LineStatus, LineR, LineX, LineC, LineAMVA, LineAMVA:1, "
-           "LineAMVA:2], AUXDEF, CREATE)\n{\n"
-           "5 15 \"1\" \"Closed\" 0.005 0.05 0 999 999 999\n15 16 \"1\" \"Closed\" 0.005 0.05 0 999 999 999\n"
-           "4 18 \"1\" \"Closed\" 0.005 0.05 0 999 999 999\n17 18 \"1\" \"Closed\" 0.1 1.0 0 999 999 999\n"
-           "12 19 \"1\" \"Closed\" 0.01 0.1 0 999 999 999\n}\n";
-  }
-  TKyGenericDataModel* model = &ps_;
-  std::string error;
-  ASSERT_TRUE(LoadAuxFile(file, model, KyAuxFileKindAux, nullptr, error)) << error;
-  std::filesystem::remove_all(folder);
-  for (int n : {15, 16, 17, 18, 19}) ASSERT_NE(ps_.GetBusByNumber(n), nullptr) << n;
-  ps_.DetermineIslands(true, true);
-  ASSERT_TRUE(test::SolveCase(ps_));
+  ASSERT_NO_FATAL_FAILURE(AddCutOffParts());
   ps_.SetCTGReferenceState(true);
 
   struct TRow {
@@ -554,6 +560,104 @@ TEST_F(CTGApplyAndSolveTest, APartCutOffCountsItsLoadAndGenerationAndIsDroppedWh
   ASSERT_TRUE(Solve(island));
   EXPECT_NEAR(ps_.GetBusByNumber(15)->GetVoltPU(), 1.02, 1e-6);
   EXPECT_NEAR(ps_.GetBusByNumber(15)->Generators()[0]->GetMW(false) * base, 20, 0.5);
+}
+
+// The load and generation a contingency cuts off match a plain walk of every bus: the buses live
+// before and dead after (load thrown over to a live bus is served there), then the live buses
+// no longer in the island that holds most of their former island, in bus order.
+TEST_F(CTGApplyAndSolveTest, CutOffLoadAndGenerationMatchAWalkOfEveryBus) {
+  // The fixture's action after each solution closes 13-14 again, which would hide bus 14's cut.
+  ps_.CTGSet().PostPowerFlowActions().Actions().Clear();
+  ASSERT_NO_FATAL_FAILURE(AddCutOffParts());
+  ps_.SetCTGReferenceState(true);
+  struct TRow {
+    std::vector<const char*> Actions;
+    int ThrowOverTo;           // bus 14's throw-over bus, 0 for none
+    std::vector<int> CutOff;  // in bus order
+  };
+  const TRow rows[] = {
+      {{"BRANCH 2 3 1 OPEN"}, 0, {}},
+      {{"BRANCH 12 19 1 OPEN"}, 0, {19}},
+      {{"BRANCH 5 15 1 OPEN"}, 0, {15, 16}},
+      {{"BUS 9 OPEN"}, 0, {9}},
+      {{"BRANCH 9 14 1 OPEN", "BRANCH 13 14 1 OPEN"}, 13, {14}},
+  };
+  const auto& buses = ps_.Buses();
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Actions.front());
+    ps_.GetCTGReferenceState()->Restore(false, true, true);
+    TBus* bus14 = ps_.GetBusByNumber(14);
+    bus14->SetThrowOverBus(row.ThrowOverTo ? ps_.GetBusByNumber(row.ThrowOverTo) : nullptr);
+    std::vector<bool> liveBefore;
+    std::vector<const TIsland*> islandBefore;
+    std::vector<double> loadBefore, genBefore;
+    for (const TBus* bus : buses) {
+      liveBefore.push_back(bus->IsConnected());
+      islandBefore.push_back(bus->IsConnected() ? bus->GetIsland() : nullptr);
+      double load = 0, gen = 0;
+      for (const TBusLoad* l : bus->Loads())
+        if (l->GetStatus()) load += l->GetNominalMW(true);
+      for (const TGen* g : bus->Generators())
+        if (g->GetStatus()) gen += g->GetMW(true);
+      loadBefore.push_back(load);
+      genBefore.push_back(gen);
+    }
+    TCtgRec& record = Contingency({});
+    for (const char* line : row.Actions) {
+      std::string message;
+      std::unique_ptr<TCTGElement> action;
+      ASSERT_TRUE(ParseAction(TCTGElementClassKind::Contingency, ps_, line, false, message, action)) << message;
+      record.Actions().Append(std::move(action));
+    }
+    ASSERT_TRUE(Solve(record));
+    // Per former island, the present island holding most of its live buses (the first met on a tie).
+    std::vector<std::pair<const TIsland*, const TIsland*>> continuing;
+    for (const TIsland* former : islandBefore) {
+      if (!former || std::any_of(continuing.begin(), continuing.end(), [former](auto& c) { return c.first == former; }))
+        continue;
+      std::vector<std::pair<const TIsland*, int>> counts;
+      for (std::size_t b = 0; b < buses.size(); ++b) {
+        if (islandBefore[b] != former || !buses[b]->IsConnected()) continue;
+        auto at = std::find_if(counts.begin(), counts.end(), [&](auto& c) { return c.first == buses[b]->GetIsland(); });
+        if (at == counts.end())
+          counts.emplace_back(buses[b]->GetIsland(), 1);
+        else
+          ++at->second;
+      }
+      const TIsland* most = nullptr;
+      int largest = 0;
+      for (const auto& [island, count] : counts)
+        if (count > largest) {
+          largest = count;
+          most = island;
+        }
+      continuing.emplace_back(former, most);
+    }
+    auto continues = [&](std::size_t b) {
+      for (const auto& [former, most] : continuing)
+        if (former == islandBefore[b]) return buses[b]->GetIsland() == most;
+      return true;
+    };
+    float load = 0, gen = 0;
+    std::vector<int> cutOff;
+    for (std::size_t b = 0; b < buses.size(); ++b)
+      if (liveBefore[b] && !buses[b]->IsConnected()) {
+        cutOff.push_back(buses[b]->GetBusNum());
+        if (row.ThrowOverTo == 0 || buses[b] != bus14) load += static_cast<float>(loadBefore[b]);
+        gen += static_cast<float>(genBefore[b]);
+      }
+    for (std::size_t b = 0; b < buses.size(); ++b)
+      if (liveBefore[b] && buses[b]->IsConnected() && !continues(b)) {
+        cutOff.push_back(buses[b]->GetBusNum());
+        load += static_cast<float>(loadBefore[b]);
+        gen += static_cast<float>(genBefore[b]);
+      }
+    std::sort(cutOff.begin(), cutOff.end());
+    EXPECT_EQ(cutOff, row.CutOff);
+    EXPECT_EQ(record.LoadMWLost, load);
+    EXPECT_EQ(record.GenMWLost, gen);
+    EXPECT_EQ(record.LoadMWLost > 0, row.ThrowOverTo == 0 && !row.CutOff.empty());
+  }
 }
 
 TEST_F(CTGApplyAndSolveTest, APostContingencyFileFoundInTheCaseFolderIsLoadedAndMayNotReplaceTheCase) {
