@@ -7,6 +7,7 @@
 #include "analysis/fault/FaultSolver.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
+#include "network/BusIslandStamp.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -49,6 +50,7 @@ TBus* TPowerSystemSC::InsertFaultPoint(int fromNumber, int toNumber, std::string
   auto* bus = new TBus(&case_, "FaultPt", number, from->GetAreaNum(), from->GetZoneNum(), KyBusTypeLoad, v, angle,
                        from->GetNomVolt(), 0, 0);
   if (from->GetKnownNomVolt() == 0) bus->SetNomVoltDefaulted();
+  NoteBusIslandWrite();
   bus->SetIsland(from->GetIsland());
   if (case_.InsertBus(bus, true) == 0) return nullptr;
   faultPointBus_ = bus;
